@@ -1,0 +1,42 @@
+#pragma once
+// Creating, listing and activating project folders under the projects folder.
+
+#include "app/run_state.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace velota {
+
+// A name that names one folder directly inside the projects folder: not
+// empty, no "/" and no NUL, and not "." or "..".
+bool Is_Plain_Folder_Name(const QString& name);
+
+// New Configuration's OK. Returns 0 when the project was created and made
+// active, else the number of the message to show (107, 106 or 105).
+int Create_New_Project(Run_State& state, const QString& name);
+
+// The project folders in the order the file system lists them.
+QStringList Load_Existing_Configuration(const QString& projects_dir);
+
+// Index of the first entry equal to name ignoring letter case, or -1.
+int Search_Open_Conf(const QStringList& names, const QString& name);
+
+// The active project's folder name as the Open dialog looks it up.
+QString Current_Project_Folder(const Run_State& state);
+
+// The entry the Open dialog selects when shown: the current project's entry,
+// else the first, else none (-1).
+int Preselected_Entry(const QStringList& names, const Run_State& state);
+
+// Open Configuration's OK: makes Name_Conf the active project (none when empty).
+void Activate_Project(Run_State& state, const QString& name_conf);
+
+// The two lines of the main window's configuration frame.
+struct Frame_Lines {
+    QString first;
+    QString second;
+};
+Frame_Lines Configuration_Frame(const QString& project_name);
+
+} // namespace velota

@@ -1,0 +1,36 @@
+#include "app/run_state.h"
+
+#include "common/paths.h"
+
+namespace velota {
+
+void Set_Workspace(Run_State& state, const QString& exe_dir)
+{
+    state.Exe_Dir = exe_dir;
+    state.Master_Dir = Join_Path(exe_dir, QStringLiteral("MASTER"));
+    state.Projects_Dir = Join_Path(exe_dir, QStringLiteral("PROJECTS"));
+    state.Language_Dir = Join_Path(exe_dir, QStringLiteral("LANGUAGE"));
+}
+
+void Set_Files(Run_State& state)
+{
+    state.Files.ParGen_File = Join_Path(state.Project_Path, QStringLiteral("ParGen.xml"));
+    state.Files.Topic_File = Join_Path(state.Project_Path, QStringLiteral("MQTT_Set_Topic.xml"));
+}
+
+QString Run_State::Bank1_File() const
+{
+    return Join_Path(Join_Path(Project_Path, QStringLiteral("bin")), QStringLiteral("bank1.bin"));
+}
+
+QString Run_State::Bank2_File() const
+{
+    return Join_Path(Join_Path(Project_Path, QStringLiteral("bin")), QStringLiteral("bank2.bin"));
+}
+
+QString Run_State::Settings_File() const
+{
+    return Join_Path(Exe_Dir, QStringLiteral("Velota.xml"));
+}
+
+} // namespace velota

@@ -1,0 +1,63 @@
+#pragma once
+// What the tool knows for the whole run: workspace folders, the active
+// project, the remembered choices and the paths of the project's files.
+
+#include <QString>
+#include <QStringList>
+
+namespace velota {
+
+inline const QString Software_Code = QStringLiteral("CF4821");
+inline const QString Software_Version = QStringLiteral("1.002");
+inline const QString Product_Description = QStringLiteral("Ethernet / MQTT - Converter");
+inline const QString Window_Title = QStringLiteral("Norvex - Configurator CF4821 - Ethernet / MQTT ");
+inline const QString Default_Device_IP = QStringLiteral("192.168.2.205");
+inline const QString Default_Language = QStringLiteral("English");
+
+struct Project_Files {
+    QString ParGen_File;
+    QString Topic_File;
+};
+
+struct Run_State {
+    QString Exe_Dir;
+    QString Master_Dir;
+    QString Projects_Dir;
+    QString Language_Dir;
+
+    QString Project_Name;
+    QString Project_Path; // empty: no project open
+
+    QString Device_IP = Default_Device_IP;
+    QString Language_Name = Default_Language;
+    bool Internet_Enabled = false;
+    bool Update_Check_Enabled = false;
+    bool Enter_Jumps_Field = false;
+    bool Auto_Size_On_Double_Click = false;
+
+    // Remembered for one run only.
+    int Update_Option_Index = 0;
+    bool Read_Back_Enabled = true;
+
+    Project_Files Files;
+    QStringList Row_Clipboard;
+
+    bool Project_Open() const { return !Project_Path.isEmpty(); }
+    QString Bank1_File() const;
+    QString Bank2_File() const;
+    QString Settings_File() const;
+};
+
+// Points the workspace folders at the executable's folder.
+void Set_Workspace(Run_State& state, const QString& exe_dir);
+
+// Rebuilds the project file table from Project_Path.
+void Set_Files(Run_State& state);
+
+// The version-check timer runs only while both internet flags are on.
+inline bool Version_Check_Allowed(const Run_State& state)
+{
+    return state.Internet_Enabled && state.Update_Check_Enabled;
+}
+
+} // namespace velota

@@ -1,0 +1,19 @@
+#pragma once
+// Commands of velota-cli. Each takes the arguments after its name and
+// returns the process exit code.
+
+#include <QStringList>
+#include <cstdio>
+
+namespace velota::cli {
+
+struct Command {
+    const char* name;
+    const char* usage;
+    const char* summary;
+    int (*run)(const QStringList& args);
+};
+
+int Run_Messages(const QStringList& args);
+
+} // namespace velota::cli

@@ -1,0 +1,51 @@
+// velota-cli: the tool's non-window functions for scripts and translators.
+
+#include "cli/commands.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+
+namespace {
+
+using velota::cli::Command;
+
+const Command Commands[] = {
+    {"messages", "messages", "Print the built-in message table as a language file.", velota::cli::Run_Messages},
+};
+
+void Print_Help(std::FILE* to)
+{
+    std::fprintf(to, "Usage: velota-cli COMMAND [ARGUMENTS]\n\nCommands:\n");
+    for (const Command& c : Commands)
+        std::fprintf(to, "  %-34s %s\n", c.usage, c.summary);
+    std::fprintf(to, "  %-34s %s\n", "--help", "Show this help.");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments();
+    args.removeFirst();
+    if (args.isEmpty()) {
+        Print_Help(stderr);
+        return 2;
+    }
+    const QString name = args.takeFirst();
+    if (name == QLatin1String("--help") || name == QLatin1String("-h") || name == QLatin1String("help")) {
+        Print_Help(stdout);
+        return 0;
+    }
+    for (const Command& c : Commands) {
+        if (name == QLatin1String(c.name))
+            return c.run(args);
+    }
+    std::fprintf(stderr, "velota-cli: unknown command '%s'\n\n", qPrintable(name));
+    Print_Help(stderr);
+    return 2;
+}

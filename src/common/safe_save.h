@@ -1,0 +1,15 @@
+#pragma once
+// Every file the tool writes goes through here: the new content is written to
+// a temporary file beside the target and renamed over it only when complete,
+// so a failed or interrupted write never leaves a damaged file behind.
+
+#include <QByteArray>
+#include <QString>
+
+namespace velota {
+
+// On failure returns false and puts the system's reason, naming the file,
+// into error; the previous file is untouched.
+bool Save_File_Atomically(const QString& path, const QByteArray& bytes, QString* error);
+
+} // namespace velota

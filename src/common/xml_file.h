@@ -1,0 +1,34 @@
+#pragma once
+// Loading and saving the tool's XML files with pugixml.
+//
+// Comments and declarations are kept as nodes, so "the first top-level node"
+// means what a user sees first in the file.
+
+#include <QByteArray>
+#include <QString>
+#include <pugixml.hpp>
+
+namespace velota {
+
+enum class Xml_Status { Missing, Loaded, Failed };
+
+struct Xml_Load_Result {
+    Xml_Status status = Xml_Status::Missing;
+    QString error; // set when Failed: names the file and the reason
+};
+
+// Missing when no file exists at the path; Failed when it cannot be read or
+// is not well-formed XML.
+Xml_Load_Result Load_Xml_File(const QString& path, pugi::xml_document& doc);
+Xml_Load_Result Load_Xml_Bytes(const QByteArray& bytes, const QString& name, pugi::xml_document& doc);
+
+// The document as the tool writes it: no declaration, no indentation, UTF-8.
+QByteArray Xml_To_Bytes(const pugi::xml_document& doc);
+
+// The first child element with this name, when its content is a single text
+// (or nothing). Anything else counts as a missing element.
+bool Child_Text(pugi::xml_node parent, const char* name, QString& text);
+
+inline QString From_Utf8(const char* s) { return QString::fromUtf8(s); }
+
+} // namespace velota
