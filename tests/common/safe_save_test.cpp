@@ -1,0 +1,62 @@
+#include "common/safe_save.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace velota;
+
+namespace {
+QByteArray Read_All(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+TEST(SafeSave, ReplacesTheFileWhole)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.xml");
+    QString error;
+    ASSERT_TRUE(Save_File_Atomically(path, "first", &error)) << error.toStdString();
+    ASSERT_TRUE(Save_File_Atomically(path, "second", &error)) << error.toStdString();
+    EXPECT_EQ(Read_All(path), QByteArray("second"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"a.xml"});
+}
+
+TEST(SafeSave, AWriteCutShortLeavesThePreviousFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.xml");
+    QString error;
+    ASSERT_TRUE(Save_File_Atomically(path, "previous content", &error));
+
+    // A file-size limit makes the write fail half way, as a full disk would.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 8;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool saved = Save_File_Atomically(path, QByteArray(4096, 'x'), &error);
+    setrlimit(RLIMIT_FSIZE, &old);
+
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(error.contains(path)) << error.toStdString();
+    EXPECT_TRUE(error.contains("large") || error.contains("full")) << error.toStdString();
+    EXPECT_EQ(Read_All(path), QByteArray("previous content"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"a.xml"});
+}
+
+TEST(SafeSave, AFolderThatIsMissingIsReportedWithTheReason)
+{
+    QTemporaryDir dir;
+    QString error;
+    EXPECT_FALSE(Save_File_Atomically(dir.filePath("missing/a.xml"), "x", &error));
+    EXPECT_FALSE(error.isEmpty());
+}
