@@ -24,9 +24,8 @@ bool Save_File_Atomically(const QString& path, const QByteArray& bytes, QString*
     // buffered layer, so compare what reached the file with what was meant.
     if (!written || file.size() != bytes.size()) {
         const int code = errno;
-        return fail(file.error() != QFileDevice::NoError ? file.errorString()
-                : code != 0                              ? QString::fromLocal8Bit(std::strerror(code))
-                                                         : QStringLiteral("the file could not be written in full"));
+        return fail(code != 0 ? QString::fromLocal8Bit(std::strerror(code))
+                              : QStringLiteral("the file could not be written in full"));
     }
     if (!file.commit())
         return fail(file.errorString());
