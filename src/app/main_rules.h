@@ -1,0 +1,37 @@
+#pragma once
+// What the main window's buttons may do, decided without a window.
+
+#include "app/run_state.h"
+
+namespace velota {
+
+enum class Main_Button {
+    New_Configuration,
+    Open_Configuration,
+    Close,
+    Information,
+    Options,
+    Set_Communication,
+    MQTT_Set_Topic,
+    Update_Device,
+};
+
+// Steps 2 to 4 act only on an open project; they refuse with message 18.
+inline bool Refused_Without_Project(Main_Button button, const Run_State& state)
+{
+    switch (button) {
+    case Main_Button::New_Configuration:
+    case Main_Button::Open_Configuration:
+    case Main_Button::Close:
+    case Main_Button::Information:
+    case Main_Button::Options:
+        return false;
+    default:
+        return !state.Project_Open();
+    }
+}
+
+constexpr int First_Check_Period_Ms = 60000;
+constexpr int Later_Check_Period_Ms = 7200000;
+
+} // namespace velota

@@ -1,0 +1,307 @@
+#include "app/tfvelotafirmware.h"
+
+#include "app/projects.h"
+#include "app/settings.h"
+#include "app/tfnew_project.h"
+#include "app/tfopenconf.h"
+#include "app/title_panel.h"
+#include "common/prompts.h"
+#include "lang/message_table.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace velota {
+namespace {
+
+const QString Maker_Site = QStringLiteral("http://www.norvex.example");
+
+QString Maker_Home_Url()
+{
+    return Maker_Site + QStringLiteral("/HOME/default.asp?frompg=") + Software_Code;
+}
+
+QString Download_Url()
+{
+    return Maker_Site + QStringLiteral("/Home/download/download.asp#GW4821");
+}
+
+const char* const Sibling_Variants[] = {"M-Bus", "Modbus", "CAN", "CANopen", "DeviceNet", "PROFINET", "PROFIBUS",
+    "DMX", "KNX", "SNMP", "BACnet", "DALI"};
+
+} // namespace
+
+TFVelotaFirmWare::TFVelotaFirmWare(const QString& exe_dir, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+              | Qt::WindowCloseButtonHint)
+    , timer_update_(new QTimer(this))
+{
+    setObjectName(QStringLiteral("TFVelotaFirmWare"));
+
+    // Controls of this variant.
+    title_ = new Title_Panel(this);
+    L_New_Version = new QLabel(title_);
+    L_New_Version->setObjectName(QStringLiteral("L_New_Version"));
+    L_New_Version->setOpenExternalLinks(true);
+    L_New_Version->hide();
+    title_->layout()->addWidget(L_New_Version);
+
+    auto icon_button = [this](const char* name, QStyle::StandardPixmap pixmap, Main_Button button) {
+        auto* b = new QPushButton(style()->standardIcon(pixmap), QString(), this);
+        b->setObjectName(QLatin1String(name));
+        b->setIconSize(QSize(32, 32));
+        b->setFlat(true);
+        connect(b, &QPushButton::clicked, this, [this, button] { Btn_Click(button); });
+        return b;
+    };
+    Btn_Information = icon_button("Btn_Information", QStyle::SP_MessageBoxInformation, Main_Button::Information);
+    Btn_Options = icon_button("Btn_Options", QStyle::SP_FileDialogDetailedView, Main_Button::Options);
+    Btn_Close = icon_button("Btn_Close", QStyle::SP_DialogCloseButton, Main_Button::Close);
+
+    L_Begin = new QLabel(this);
+    L_Begin->setObjectName(QStringLiteral("L_Begin"));
+    L_Conf_Line1 = new QLabel(this);
+    L_Conf_Line1->setObjectName(QStringLiteral("L_Conf_Line1"));
+    L_Conf_Line2 = new QLabel(this);
+    L_Conf_Line2->setObjectName(QStringLiteral("L_Conf_Line2"));
+    QFont bold = L_Conf_Line2->font();
+    bold.setBold(true);
+    L_Conf_Line2->setFont(bold);
+    for (int i = 0; i < 8; ++i) {
+        L_Step[i] = new QLabel(this);
+        L_Step[i]->setObjectName(QStringLiteral("L_Step%1").arg(i + 1));
+        L_Step[i]->setFont(bold);
+    }
+    Btn_New = Step_Button("Btn_New", Main_Button::New_Configuration);
+    Btn_Open = Step_Button("Btn_Open", Main_Button::Open_Configuration);
+    Btn_Set_Communication = Step_Button("Btn_Set_Communication", Main_Button::Set_Communication);
+    Btn_MQTT_Set_Topic = Step_Button("Btn_MQTT_Set_Topic", Main_Button::MQTT_Set_Topic);
+    Btn_Update_Device = Step_Button("Btn_Update_Device", Main_Button::Update_Device);
+    L_Web = new QLabel(this);
+    L_Web->setObjectName(QStringLiteral("L_Web"));
+    L_Web->setOpenExternalLinks(true);
+    L_Web->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(Maker_Home_Url(), QStringLiteral("www.norvex.example")));
+
+    // Sibling variants share this window but are never shown here.
+    for (const char* name : Sibling_Variants) {
+        auto* b = new QPushButton(QLatin1String(name), this);
+        b->setObjectName(QStringLiteral("Btn_%1").arg(QLatin1String(name)));
+        b->hide();
+        sibling_buttons_.push_back(b);
+    }
+    for (int i = 4; i < 8; ++i)
+        L_Step[i]->hide();
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(title_, 1);
+    top->addWidget(Btn_Information, 0, Qt::AlignTop);
+    top->addWidget(Btn_Options, 0, Qt::AlignTop);
+    top->addWidget(Btn_Close, 0, Qt::AlignTop);
+
+    auto* frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("F_Configuration"));
+    frame->setFrameShape(QFrame::StyledPanel);
+    auto* frame_layout = new QVBoxLayout(frame);
+    frame_layout->addWidget(L_Begin);
+    frame_layout->addWidget(L_Conf_Line1);
+    frame_layout->addWidget(L_Conf_Line2);
+
+    auto* steps = new QGridLayout;
+    steps->setVerticalSpacing(14);
+    steps->setColumnStretch(3, 1);
+    steps->addWidget(L_Step[0], 0, 0);
+    steps->addWidget(Btn_New, 0, 1);
+    steps->addWidget(Btn_Open, 0, 2);
+    steps->addWidget(L_Step[1], 1, 0);
+    steps->addWidget(Btn_Set_Communication, 1, 1);
+    steps->addWidget(L_Step[2], 2, 0);
+    steps->addWidget(Btn_MQTT_Set_Topic, 2, 1);
+    steps->addWidget(L_Step[3], 3, 0);
+    steps->addWidget(Btn_Update_Device, 3, 1);
+    steps->addWidget(L_Web, 3, 3, Qt::AlignRight);
+
+    auto* rule = new QFrame(this);
+    rule->setObjectName(QStringLiteral("Rule_Bottom"));
+    rule->setFrameShape(QFrame::HLine);
+    rule->setFrameShadow(QFrame::Sunken);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(frame);
+    layout->addLayout(steps);
+    layout->addWidget(rule);
+    layout->addStretch();
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    // Start-up.
+    Start_Up(state_, exe_dir, Messages());
+    timer_update_->setObjectName(QStringLiteral("Timer_Update"));
+    timer_update_->setInterval(First_Check_Period_Ms);
+    connect(timer_update_, &QTimer::timeout, this, &TFVelotaFirmWare::Timer_Tick);
+    if (Version_Check_Allowed(state_))
+        timer_update_->start();
+    setWindowTitle(Window_Title);
+    title_->description()->setText(Product_Description);
+    Set_Lang();
+
+    new_project_ = new TFNew_Project(state_, this);
+    open_conf_ = new TFOpenConf(state_, this);
+}
+
+TFVelotaFirmWare::~TFVelotaFirmWare() = default;
+
+QPushButton* TFVelotaFirmWare::Step_Button(const char* name, Main_Button button)
+{
+    auto* b = new QPushButton(this);
+    b->setObjectName(QLatin1String(name));
+    b->setMinimumWidth(190);
+    connect(b, &QPushButton::clicked, this, [this, button] { Btn_Click(button); });
+    return b;
+}
+
+void TFVelotaFirmWare::Set_Lang()
+{
+    Btn_Information->setToolTip(Msg(12));
+    Btn_Options->setToolTip(Msg(13));
+    Btn_Close->setToolTip(Msg(14));
+    L_Begin->setText(Msg(0));
+    for (int i = 0; i < 8; ++i)
+        L_Step[i]->setText(Msg(1 + i));
+    Btn_New->setText(Msg(15));
+    Btn_New->setToolTip(Msg(22));
+    Btn_Open->setText(Msg(16));
+    Btn_Open->setToolTip(Msg(23));
+    Btn_Set_Communication->setText(Msg(20));
+    Btn_Set_Communication->setToolTip(Msg(24));
+    Btn_MQTT_Set_Topic->setText(Msg(21));
+    Btn_MQTT_Set_Topic->setToolTip(Msg(25));
+    Btn_Update_Device->setText(Msg(17));
+    Btn_Update_Device->setToolTip(Msg(26));
+    for (std::size_t i = 0; i < sibling_buttons_.size(); ++i)
+        sibling_buttons_[i]->setToolTip(Msg(27 + int(i)));
+    Refresh_Frame();
+}
+
+void TFVelotaFirmWare::Change_Language()
+{
+    Set_Lang();
+    new_project_->Set_Lang();
+    open_conf_->Set_Lang();
+}
+
+void TFVelotaFirmWare::Refresh_Frame()
+{
+    const Frame_Lines lines = Configuration_Frame(state_.Project_Name);
+    L_Conf_Line1->setText(lines.first);
+    L_Conf_Line2->setText(lines.second);
+}
+
+void TFVelotaFirmWare::Btn_Click(Main_Button button)
+{
+    switch (button) {
+    case Main_Button::New_Configuration:
+        Create_New_Project();
+        return;
+    case Main_Button::Open_Configuration:
+        Open_Project();
+        return;
+    case Main_Button::Close:
+        close();
+        return;
+    case Main_Button::Information:
+    case Main_Button::Options:
+        // The About and Software Options windows are not part of this build.
+        return;
+    default:
+        break;
+    }
+    if (Refused_Without_Project(button, state_)) {
+        Show_Error(Msg(18));
+        return;
+    }
+    switch (button) {
+    case Main_Button::Update_Device:
+        Update_Device();
+        return;
+    default:
+        // The parameter and topic editors are not part of this build.
+        return;
+    }
+}
+
+void TFVelotaFirmWare::Create_New_Project()
+{
+    if (new_project_->exec() == QDialog::Accepted)
+        Refresh_Frame();
+}
+
+void TFVelotaFirmWare::Open_Project()
+{
+    if (open_conf_->exec() != QDialog::Accepted)
+        return;
+    Activate_Project(state_, open_conf_->Name_Conf);
+    Refresh_Frame();
+}
+
+void TFVelotaFirmWare::Update_Device()
+{
+}
+
+void TFVelotaFirmWare::Options_Confirmed()
+{
+    QString error;
+    if (!Save_Setting(state_, &error))
+        Show_Error(error);
+    // Starting a running timer again would restart its period; leave it be.
+    if (!Version_Check_Allowed(state_))
+        timer_update_->stop();
+    else if (!timer_update_->isActive())
+        timer_update_->start();
+}
+
+void TFVelotaFirmWare::Timer_Tick()
+{
+    timer_update_->stop();
+    if (Check_Version && Check_Version()) {
+        L_New_Version->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(Download_Url(), Msg(19).toHtmlEscaped()));
+        L_New_Version->show();
+    } else {
+        L_New_Version->hide();
+    }
+    timer_update_->setInterval(Later_Check_Period_Ms);
+    timer_update_->start();
+}
+
+void TFVelotaFirmWare::closeEvent(QCloseEvent* event)
+{
+    // The window closes even when the settings cannot be kept: the user is
+    // told why, and a window that refuses to close would help nobody.
+    QString error;
+    if (!Save_Setting(state_, &error))
+        Show_Error(error);
+    event->accept();
+}
+
+void TFVelotaFirmWare::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!centred_) {
+        centred_ = true;
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect r = frameGeometry();
+            r.moveCenter(screen->availableGeometry().center());
+            move(r.topLeft());
+        }
+    }
+}
+
+} // namespace velota

@@ -1,0 +1,80 @@
+#pragma once
+// The main window: the active configuration and the four steps.
+
+#include "app/main_rules.h"
+#include "app/run_state.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QTimer;
+
+namespace velota {
+
+class Title_Panel;
+class TFNew_Project;
+class TFOpenConf;
+
+class TFVelotaFirmWare : public QWidget {
+    Q_OBJECT
+public:
+    // Runs the start-up: workspace folders beside exe_dir, settings,
+    // language, last project; then creates the other windows.
+    explicit TFVelotaFirmWare(const QString& exe_dir, QWidget* parent = nullptr);
+    ~TFVelotaFirmWare() override;
+
+    Run_State& state() { return state_; }
+    QTimer* Timer_Update() const { return timer_update_; }
+
+    void Btn_Click(Main_Button button);
+    void Set_Lang();
+    void Change_Language();
+    void Refresh_Frame();
+
+    // After the options were confirmed: keep them and re-arm the timer.
+    void Options_Confirmed();
+
+    // Asks the vendor's service for a newer version; true when there is one.
+    std::function<bool()> Check_Version = [] { return false; };
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Create_New_Project();
+    void Open_Project();
+    void Update_Device();
+    void Timer_Tick();
+    QPushButton* Step_Button(const char* name, Main_Button button);
+
+    Run_State state_;
+    QTimer* timer_update_;
+    bool centred_ = false;
+
+    Title_Panel* title_;
+    QLabel* L_New_Version;
+    QPushButton* Btn_Information;
+    QPushButton* Btn_Options;
+    QPushButton* Btn_Close;
+    QLabel* L_Begin;
+    QLabel* L_Conf_Line1;
+    QLabel* L_Conf_Line2;
+    QLabel* L_Step[8];
+    QPushButton* Btn_New;
+    QPushButton* Btn_Open;
+    QPushButton* Btn_Set_Communication;
+    QPushButton* Btn_MQTT_Set_Topic;
+    QPushButton* Btn_Update_Device;
+    QLabel* L_Web;
+    std::vector<QPushButton*> sibling_buttons_;
+
+    TFNew_Project* new_project_;
+    TFOpenConf* open_conf_;
+};
+
+} // namespace velota
