@@ -35,6 +35,9 @@ public:
     void Change_Language();
     void Refresh_Frame();
 
+    // One run of the periodic version check.
+    void Timer_Tick();
+
     // After the options were confirmed: keep them and re-arm the timer.
     void Options_Confirmed();
 
@@ -49,7 +52,6 @@ private:
     void Create_New_Project();
     void Open_Project();
     void Update_Device();
-    void Timer_Tick();
     QPushButton* Step_Button(const char* name, Main_Button button);
 
     Run_State state_;

@@ -1,0 +1,159 @@
+#include "app/tfvelotafirmware.h"
+#include "lang/message_table.h"
+#include "support/modal.h"
+#include "support/prompt_recorder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace velota;
+using velota::testing::Prompt_Recorder;
+using velota::testing::When_Modal_Opens;
+
+namespace {
+
+QString Label(QWidget& w, const char* name)
+{
+    return w.findChild<QLabel*>(name)->text();
+}
+
+void Click(QWidget& w, const char* name)
+{
+    QTest::mouseClick(w.findChild<QPushButton*>(name), Qt::LeftButton);
+}
+
+void Write(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
+TEST(MainWindow, StepsRefuseWithoutAProject)
+{
+    QTemporaryDir dir;
+    TFVelotaFirmWare window(dir.path());
+    EXPECT_EQ(Label(window, "L_Conf_Line1"), Msg(9));
+    EXPECT_EQ(Label(window, "L_Conf_Line2"), Msg(10));
+    EXPECT_EQ(window.windowTitle(), "Norvex - Configurator CF4821 - Ethernet / MQTT ");
+    EXPECT_FALSE(window.Timer_Update()->isActive());
+
+    Prompt_Recorder prompts;
+    for (const char* step : {"Btn_Set_Communication", "Btn_MQTT_Set_Topic", "Btn_Update_Device"})
+        Click(window, step);
+    EXPECT_EQ(prompts.texts, QStringList(3, "Error! Project not Valid"));
+    EXPECT_EQ(prompts.prompts[0].kind, Prompt_Kind::Error);
+}
+
+TEST(MainWindow, NewConfigurationChangesTheFrame)
+{
+    QTemporaryDir dir;
+    TFVelotaFirmWare window(dir.path());
+    window.show();
+    Prompt_Recorder prompts;
+
+    bool dialog_seen = false;
+    When_Modal_Opens([&](QWidget* dialog) {
+        ASSERT_NE(dialog, nullptr);
+        dialog_seen = true;
+        EXPECT_EQ(dialog->windowTitle(), "Create New Configuration");
+        // An empty name is refused and the dialog stays open.
+        QTest::mouseClick(dialog->findChild<QPushButton*>("Btn_OK"), Qt::LeftButton);
+        EXPECT_TRUE(dialog->isVisible());
+        QTest::keyClicks(dialog->findChild<QLineEdit*>("E_Name"), "Line 1");
+        QTest::keyClick(dialog->findChild<QLineEdit*>("E_Name"), Qt::Key_Return);
+    });
+    Click(window, "Btn_New");
+
+    ASSERT_TRUE(dialog_seen);
+    EXPECT_EQ(prompts.texts, QStringList{"Error! Name Project is not valid"});
+    EXPECT_EQ(Label(window, "L_Conf_Line1"), "Opened Configuration of the Converter : ");
+    EXPECT_EQ(Label(window, "L_Conf_Line2"), "Line 1");
+    EXPECT_TRUE(QFileInfo(dir.filePath("PROJECTS/Line 1/bin")).isDir());
+    EXPECT_EQ(window.state().Project_Path, dir.filePath("PROJECTS/Line 1"));
+
+    // The steps now act: no refusal.
+    Click(window, "Btn_Set_Communication");
+    EXPECT_EQ(prompts.texts.size(), 1);
+}
+
+TEST(MainWindow, OpenConfigurationPicksAProjectAndCancelKeepsIt)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("PROJECTS/Alpha");
+    TFVelotaFirmWare window(dir.path());
+    window.show();
+
+    When_Modal_Opens([](QWidget* dialog) {
+        auto* list = dialog->findChild<QListWidget*>("LB_Configurations");
+        ASSERT_EQ(list->count(), 1);
+        EXPECT_EQ(list->currentRow(), 0);
+        QTest::mouseClick(dialog->findChild<QPushButton*>("Btn_OK"), Qt::LeftButton);
+    });
+    Click(window, "Btn_Open");
+    EXPECT_EQ(Label(window, "L_Conf_Line2"), "Alpha");
+    EXPECT_EQ(window.state().Project_Path, dir.filePath("PROJECTS/Alpha"));
+
+    QDir(dir.path()).mkpath("PROJECTS/Beta");
+    When_Modal_Opens([](QWidget* dialog) {
+        auto* list = dialog->findChild<QListWidget*>("LB_Configurations");
+        EXPECT_EQ(list->currentItem()->text(), "Alpha");
+        list->setCurrentRow(list->row(list->findItems("Beta", Qt::MatchExactly).first()));
+        QTest::mouseClick(dialog->findChild<QPushButton*>("Btn_Cancel"), Qt::LeftButton);
+    });
+    Click(window, "Btn_Open");
+    EXPECT_EQ(Label(window, "L_Conf_Line2"), "Alpha");
+}
+
+TEST(MainWindow, ClosingSavesTheSettings)
+{
+    QTemporaryDir dir;
+    {
+        TFVelotaFirmWare window(dir.path());
+        window.show();
+        window.state().Device_IP = "10.9.8.7";
+        window.close();
+    }
+    QFile file(dir.filePath("Velota.xml"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("<ipaddress>10.9.8.7</ipaddress>"));
+}
+
+TEST(MainWindow, VersionTimerFollowsTheInternetFlags)
+{
+    QTemporaryDir dir;
+    Write(dir.filePath("Velota.xml"),
+        "<Conf_Settings><lastinternet><enable_internet>1</enable_internet><enable_update>1</enable_update>"
+        "</lastinternet></Conf_Settings>");
+    TFVelotaFirmWare window(dir.path());
+    QTimer* timer = window.Timer_Update();
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 60000);
+
+    window.Check_Version = [] { return true; };
+    window.Timer_Tick();
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 7200000);
+    auto* link = window.findChild<QLabel*>("L_New_Version");
+    EXPECT_FALSE(link->isHidden());
+    EXPECT_TRUE(link->text().contains("download.asp#GW4821"));
+
+    window.state().Update_Check_Enabled = false;
+    window.Options_Confirmed();
+    EXPECT_FALSE(timer->isActive());
+    EXPECT_FALSE(link->isHidden()); // stopping the checks does not hide a link already shown
+
+    window.Check_Version = [] { return false; };
+    window.Timer_Tick();
+    EXPECT_TRUE(link->isHidden());
+}
