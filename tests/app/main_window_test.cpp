@@ -14,7 +14,11 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "support/files.h"
+
 using namespace velota;
+using velota::testing::Read_File;
+using velota::testing::Write_File;
 using velota::testing::Prompt_Recorder;
 using velota::testing::When_Modal_Opens;
 
@@ -30,12 +34,6 @@ void Click(QWidget& w, const char* name)
     QTest::mouseClick(w.findChild<QPushButton*>(name), Qt::LeftButton);
 }
 
-void Write(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 } // namespace
 
@@ -132,7 +130,7 @@ TEST(MainWindow, ClosingSavesTheSettings)
 TEST(MainWindow, VersionTimerFollowsTheInternetFlags)
 {
     QTemporaryDir dir;
-    Write(dir.filePath("Velota.xml"),
+    Write_File(dir.filePath("Velota.xml"),
         "<Conf_Settings><lastinternet><enable_internet>1</enable_internet><enable_update>1</enable_update>"
         "</lastinternet></Conf_Settings>");
     TFVelotaFirmWare window(dir.path());

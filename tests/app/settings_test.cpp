@@ -6,16 +6,14 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "support/files.h"
+
 using namespace velota;
+using velota::testing::Read_File;
+using velota::testing::Write_File;
 
 namespace {
 
-void Write(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 QByteArray Settings_With(const QByteArray& project, const QByteArray& flags)
 {
@@ -42,7 +40,7 @@ TEST(Settings, MissingOrUnreadableFilesGiveTheDefaults)
     for (const QByteArray& content : files) {
         QTemporaryDir dir;
         if (!first)
-            Write(dir.filePath("Velota.xml"), content);
+            Write_File(dir.filePath("Velota.xml"), content);
         first = false;
         Run_State state;
         state.Device_IP = "stale";
@@ -66,7 +64,7 @@ TEST(Settings, FlagsAreOnOnlyForExactlyOne)
     for (const Case& c : cases) {
         QTemporaryDir dir;
         const QByteArray t(c.text);
-        Write(dir.filePath("Velota.xml"),
+        Write_File(dir.filePath("Velota.xml"),
             Settings_With("P", "<lastinternet><enable_internet>1</enable_internet><enable_update>" + t
                     + "</enable_update><enable_jump_field_tables>" + t
                     + "</enable_jump_field_tables><Double_Click_Auto_Size>" + t
@@ -85,7 +83,7 @@ TEST(Settings, EachValueIsReadOnItsOwn)
 {
     QTemporaryDir dir;
     // No lastinternet at all, an empty ipaddress, siblings in another order.
-    Write(dir.filePath("Velota.xml"),
+    Write_File(dir.filePath("Velota.xml"),
         "<Conf_Settings><lastlang><language>Deutsch</language></lastlang>"
         "<lastipadd><ipaddress/></lastipadd><lastproj><projectname>Line 1</projectname></lastproj></Conf_Settings>");
     Run_State state;
@@ -146,7 +144,7 @@ TEST(Settings, AFailedSaveIsReportedAndKeepsTheOldFile)
 TEST(StartUp, CreatesTheWorkspaceAndRestoresTheLastProject)
 {
     QTemporaryDir dir;
-    Write(dir.filePath("Velota.xml"), Settings_With("Line 1", "") );
+    Write_File(dir.filePath("Velota.xml"), Settings_With("Line 1", "") );
     Message_Table table;
     Run_State state;
     Start_Up(state, dir.path(), table);
@@ -173,7 +171,7 @@ TEST(StartUp, ARememberedNameLeadingOutsideTheProjectsIsNotOpened)
     QTemporaryDir dir;
     QDir(dir.path()).mkpath("PROJECTS");
     QDir(dir.path()).mkpath("outside");
-    Write(dir.filePath("Velota.xml"), Settings_With("../outside", ""));
+    Write_File(dir.filePath("Velota.xml"), Settings_With("../outside", ""));
     Message_Table table;
     Run_State state;
     Start_Up(state, dir.path(), table);

@@ -5,17 +5,16 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "support/files.h"
+
 #include <csignal>
 #include <sys/resource.h>
 
 using namespace velota;
+using velota::testing::Read_File;
+using velota::testing::Write_File;
 
 namespace {
-QByteArray Read_All(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 } // namespace
 
 TEST(SafeSave, ReplacesTheFileWhole)
@@ -25,7 +24,7 @@ TEST(SafeSave, ReplacesTheFileWhole)
     QString error;
     ASSERT_TRUE(Save_File_Atomically(path, "first", &error)) << error.toStdString();
     ASSERT_TRUE(Save_File_Atomically(path, "second", &error)) << error.toStdString();
-    EXPECT_EQ(Read_All(path), QByteArray("second"));
+    EXPECT_EQ(Read_File(path), QByteArray("second"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"a.xml"});
 }
 
@@ -49,7 +48,7 @@ TEST(SafeSave, AWriteCutShortLeavesThePreviousFile)
     EXPECT_FALSE(saved);
     EXPECT_TRUE(error.contains(path)) << error.toStdString();
     EXPECT_TRUE(error.contains("large") || error.contains("full")) << error.toStdString();
-    EXPECT_EQ(Read_All(path), QByteArray("previous content"));
+    EXPECT_EQ(Read_File(path), QByteArray("previous content"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"a.xml"});
 }
 

@@ -5,18 +5,16 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "support/files.h"
+
 #include <set>
 
 using namespace velota;
+using velota::testing::Read_File;
+using velota::testing::Write_File;
 
 namespace {
 
-void Write(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 QByteArray Utf16(const QString& text, bool big_endian)
 {
@@ -121,7 +119,7 @@ TEST(LanguageFile, DecodesByByteOrderMarkOrWindows1252)
     };
     for (const Case& c : cases) {
         QTemporaryDir dir;
-        Write(dir.filePath("x.lng"), c.bytes);
+        Write_File(dir.filePath("x.lng"), c.bytes);
         Message_Table table;
         table.Apply_Language_File(dir.filePath("x.lng"));
         EXPECT_EQ(table.text(12), expected) << c.name;
@@ -166,14 +164,14 @@ TEST(LoadLanguage, FallsBackToEnglish)
     EXPECT_EQ(Load_Language(table, dir.path(), "Klingon"), "English");
     EXPECT_EQ(table.text(0), "Begin");
 
-    Write(dir.filePath("English.lng"), "STR0 =Start");
-    Write(dir.filePath("Italiano.lng"), "STR0 =Inizio");
+    Write_File(dir.filePath("English.lng"), "STR0 =Start");
+    Write_File(dir.filePath("Italiano.lng"), "STR0 =Inizio");
     EXPECT_EQ(Load_Language(table, dir.path(), "Klingon"), "English");
     EXPECT_EQ(table.text(0), "Start");
     EXPECT_EQ(Load_Language(table, dir.path(), "Italiano"), "Italiano");
     EXPECT_EQ(table.text(0), "Inizio");
     // Rebuilt in full each time: nothing of the previous language stays.
-    Write(dir.filePath("Empty.lng"), "");
+    Write_File(dir.filePath("Empty.lng"), "");
     Load_Language(table, dir.path(), "Empty");
     EXPECT_EQ(table.text(0), "Begin");
 }
