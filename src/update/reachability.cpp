@@ -38,6 +38,9 @@ bool Ping_Check::Send_Ping(Echo_Client& client, const QString& address_text, con
             env.wait_step();
             if (env.abandoned && env.abandoned())
                 return false;
+            // A reply later than the try's time no longer counts for it.
+            if (env.now_ms() - t1 > Ping_Try_Limit_Ms)
+                break;
             int bytes = 0;
             switch (client.Poll_Reply(bytes)) {
             case Echo_Poll::Answered:
@@ -49,7 +52,7 @@ bool Ping_Check::Send_Ping(Echo_Client& client, const QString& address_text, con
             case Echo_Poll::Pending:
                 break;
             }
-        } while (!reported && env.now_ms() - t1 <= Ping_Try_Limit_Ms);
+        } while (!reported);
         if (!reported)
             PingReply(0);
         if (ping_res == 1 && ++answers == Ping_Answers_Needed)
