@@ -4,6 +4,15 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fcntl.h>
+#include <net/if.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace velota;
 
 TEST(Icmp_Echo_Client, Request_Is_A_Well_Formed_Echo_Carrying_The_Address)
@@ -57,4 +66,52 @@ TEST(Icmp_Echo_Client, Loopback_Answers_Twice)
     }
     if (checked == 0)
         GTEST_SKIP() << "this system lets the test open no ICMP socket";
+}
+
+// The unprivileged datagram kind, where the kernel owns the identifier and
+// strips the IP header, checked in a network namespace of the test's own in
+// which that kind is allowed; the loopback there is a fresh one.
+TEST(Icmp_Echo_Client, Datagram_Socket_Works_Where_The_System_Allows_It)
+{
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (unshare(CLONE_NEWNET) != 0)
+            _exit(77);
+        const int s = socket(AF_INET, SOCK_DGRAM, 0);
+        ifreq lo {};
+        std::strcpy(lo.ifr_name, "lo");
+        if (s < 0 || ioctl(s, SIOCGIFFLAGS, &lo) != 0)
+            _exit(77);
+        lo.ifr_flags = short(lo.ifr_flags | IFF_UP);
+        if (ioctl(s, SIOCSIFFLAGS, &lo) != 0)
+            _exit(77);
+        close(s);
+        const int range = open("/proc/sys/net/ipv4/ping_group_range", O_WRONLY);
+        if (range < 0 || write(range, "0 2147483647", 12) != 12)
+            _exit(77);
+        close(range);
+
+        Icmp_Echo_Client client(Icmp_Echo_Client::Allow::Datagram_Only);
+        int64_t now = 0;
+        Ping_Environment env {
+            [&] { return now; },
+            [&] {
+                usleep(Ping_Wait_Step_Ms * 1000);
+                now += Ping_Wait_Step_Ms;
+            },
+            {},
+        };
+        Ping_Check check;
+        const bool reachable = check.Send_Ping(client, QStringLiteral("127.0.0.1"), env);
+        if (client.Kind() != Icmp_Socket_Kind::Datagram)
+            _exit(77);
+        _exit(reachable && check.ping_res == 1 && check.Tries() == 2 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "no network namespace with datagram ICMP for this test";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
