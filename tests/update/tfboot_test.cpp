@@ -221,3 +221,33 @@ TEST(TFBoot, Execute_Against_Loopback_Runs_The_Stand_In_Updater)
     const QString report = QString::fromUtf8(log.readAll());
     EXPECT_TRUE(report.contains("Result: every operation would be valid.")) << report.toStdString();
 }
+
+TEST(TFBoot, Closing_During_The_Check_Abandons_The_Update)
+{
+    Boot_Window w;
+    w.rest = Silent;
+    auto* execute = w.boot.findChild<QPushButton*>("Btn_Execute");
+    bool execute_was_enabled = true;
+    w.boot.Set_Ping_Environment_Factory([&] {
+        Ping_Environment env = Fake_Environment(w.clock);
+        env.wait_step = [&] {
+            w.clock->now += Ping_Wait_Step_Ms;
+            if (w.clock->now == 500) {
+                execute_was_enabled = execute->isEnabled();
+                QTest::mouseClick(w.boot.findChild<QPushButton*>("Btn_Cancel"), Qt::LeftButton);
+            }
+        };
+        return env;
+    });
+    w.boot.show();
+    w.Type_Address({"10", "0", "0", "9"});
+    w.Execute();
+    EXPECT_FALSE(execute_was_enabled) << "a second press could start a check inside the first";
+    EXPECT_LT(w.clock->now, 600) << "the check went on after the dialog was closed";
+    EXPECT_FALSE(w.boot.isVisible());
+    EXPECT_TRUE(w.prompts.isEmpty());
+    EXPECT_EQ(w.ws.state.Device_IP, Default_Device_IP);
+    EXPECT_FALSE(QFile::exists(w.ws.Job_File()));
+    EXPECT_TRUE(w.started.isEmpty());
+    EXPECT_TRUE(execute->isEnabled());
+}
