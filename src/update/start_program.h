@@ -1,0 +1,27 @@
+#pragma once
+// Starting the updater and waiting for it without servicing the windows.
+
+#include <QString>
+#include <sys/types.h>
+
+namespace velota {
+
+constexpr int Updater_Wait_Limit_Ms = 150000;
+constexpr int Updater_Poll_Step_Ms = 10;
+
+struct Start_Result {
+    bool started = false;
+    bool ended = false; // false: still running when the wait limit passed
+    pid_t pid = -1;
+};
+
+// Starts the program at NomeSW with the arguments in Parameter (split like a
+// command line; empty gives none) and polls its exit every 10 ms until it
+// ends or limit_ms pass. `tipo` asks for a hidden window: the program is then
+// given the offscreen platform. A program still running at the limit keeps
+// running; it is reaped in the background when it ends, so it never stays
+// behind as a zombie. A program that cannot be started returns at once.
+Start_Result Start_Program(
+    const QString& NomeSW, const QString& Parameter, bool tipo, int limit_ms = Updater_Wait_Limit_Ms);
+
+} // namespace velota

@@ -1,0 +1,218 @@
+#include "update/tfboot.h"
+
+#include "app/run_state.h"
+#include "common/paths.h"
+#include "common/prompts.h"
+#include "lang/message_table.h"
+#include "update/icmp_echo_client.h"
+#include "update/start_program.h"
+#include "update/update_job.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace velota {
+
+TFBoot::TFBoot(Run_State& state, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , state_(state)
+    , echo_factory_([] { return std::make_unique<Icmp_Echo_Client>(); })
+    , env_factory_(Real_Ping_Environment)
+    , starter_([](const QString& path) { Start_Program(path, QString(), false); })
+{
+    setObjectName(QStringLiteral("TFBoot"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setSizeConstraint(QLayout::SetFixedSize);
+
+    auto make_panel = [&](const char* name) {
+        auto* panel = new QFrame(this);
+        panel->setObjectName(QLatin1String(name));
+        outer->addWidget(panel);
+        return panel;
+    };
+
+    P_Title = make_panel("P_Title");
+    auto* title = new QVBoxLayout(P_Title);
+    L_Software_Code = new QLabel(P_Title);
+    L_Software_Code->setObjectName(QStringLiteral("L_Software_Code"));
+    QFont big = L_Software_Code->font();
+    big.setBold(true);
+    big.setPointSize(big.pointSize() + 6);
+    L_Software_Code->setFont(big);
+    L_Description = new QLabel(P_Title);
+    L_Description->setObjectName(QStringLiteral("L_Description"));
+    title->addWidget(L_Software_Code);
+    title->addWidget(L_Description);
+
+    P_Address = make_panel("P_Address");
+    auto* address = new QVBoxLayout(P_Address);
+    L_IP_Address = new QLabel(P_Address);
+    L_IP_Address->setObjectName(QStringLiteral("L_IP_Address"));
+    address->addWidget(L_IP_Address);
+    auto* fields = new QHBoxLayout;
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0)
+            fields->addWidget(new QLabel(QStringLiteral("."), P_Address));
+        E_IP[i] = new QLineEdit(QStringLiteral("0"), P_Address);
+        E_IP[i]->setObjectName(QStringLiteral("E_IP%1").arg(i + 1));
+        E_IP[i]->installEventFilter(this);
+        fields->addWidget(E_IP[i]);
+    }
+    address->addLayout(fields);
+
+    P_Options = make_panel("P_Options");
+    auto* options = new QVBoxLayout(P_Options);
+    L_Update_Options = new QLabel(P_Options);
+    L_Update_Options->setObjectName(QStringLiteral("L_Update_Options"));
+    CB_Update_Options = new QComboBox(P_Options);
+    CB_Update_Options->setObjectName(QStringLiteral("CB_Update_Options"));
+    CB_Update_Options->setEditable(false);
+    CB_Update_Option_Read_Back = new QCheckBox(P_Options);
+    CB_Update_Option_Read_Back->setObjectName(QStringLiteral("CB_Update_Option_Read_Back"));
+    options->addWidget(L_Update_Options);
+    options->addWidget(CB_Update_Options);
+    options->addWidget(CB_Update_Option_Read_Back);
+
+    // Panels of the serial update and the device search; never shown here.
+    P_Serial = make_panel("P_Serial");
+    P_Search = make_panel("P_Search");
+
+    P_Buttons = make_panel("P_Buttons");
+    auto* buttons = new QHBoxLayout(P_Buttons);
+    Btn_Cancel = new QPushButton(P_Buttons);
+    Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
+    Btn_Execute = new QPushButton(P_Buttons);
+    Btn_Execute->setObjectName(QStringLiteral("Btn_Execute"));
+    // Enter in an address field must not press a button.
+    Btn_Cancel->setAutoDefault(false);
+    Btn_Execute->setAutoDefault(false);
+    buttons->addWidget(Btn_Cancel);
+    buttons->addStretch();
+    buttons->addWidget(Btn_Execute);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Btn_Execute, &QPushButton::clicked, this, &TFBoot::Execute_Update);
+
+    setTabOrder(E_IP[0], E_IP[1]);
+    setTabOrder(E_IP[1], E_IP[2]);
+    setTabOrder(E_IP[2], E_IP[3]);
+    setTabOrder(E_IP[3], CB_Update_Options);
+    setTabOrder(CB_Update_Options, CB_Update_Option_Read_Back);
+    setTabOrder(CB_Update_Option_Read_Back, Btn_Cancel);
+    setTabOrder(Btn_Cancel, Btn_Execute);
+
+    Set_Lang();
+}
+
+void TFBoot::Set_Lang()
+{
+    setWindowTitle(Msg(1002));
+    L_Description->setText(Msg(1003));
+    L_IP_Address->setText(Msg(1006));
+    E_IP[0]->setToolTip(Msg(1021));
+    E_IP[1]->setToolTip(Msg(1022));
+    E_IP[2]->setToolTip(Msg(1023));
+    E_IP[3]->setToolTip(Msg(1024));
+    L_Update_Options->setText(Msg(1014));
+    CB_Update_Options->clear();
+    CB_Update_Options->addItems({Msg(1015), Msg(1016), Msg(1017)});
+    CB_Update_Options->setCurrentIndex(0);
+    CB_Update_Options->setToolTip(Msg(1032));
+    CB_Update_Option_Read_Back->setText(Msg(1018));
+    CB_Update_Option_Read_Back->setToolTip(Msg(1033));
+    Btn_Cancel->setText(Msg(1019));
+    Btn_Cancel->setToolTip(Msg(1034));
+    Btn_Execute->setText(Msg(1020));
+    Btn_Execute->setToolTip(Msg(1035));
+}
+
+void TFBoot::showEvent(QShowEvent* event)
+{
+    Set_Lang();
+    L_Software_Code->setText(Software_Code);
+    const bool ethernet = Form_Type == 1;
+    P_Address->setVisible(ethernet);
+    P_Options->setVisible(ethernet);
+    P_Serial->setVisible(false);
+    P_Search->setVisible(false);
+
+    const Address_Fields shown = Fields_For_Opening(state_.Device_IP, Fields());
+    for (int i = 0; i < 4; ++i)
+        E_IP[i]->setText(shown[size_t(i)]);
+    const int option = state_.Update_Option_Index;
+    CB_Update_Options->setCurrentIndex(option >= 0 && option < CB_Update_Options->count() ? option : 0);
+    CB_Update_Option_Read_Back->setChecked(state_.Read_Back_Enabled);
+    QDialog::showEvent(event);
+    E_IP[0]->setFocus();
+}
+
+bool TFBoot::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Period) {
+        for (int i = 0; i < 3; ++i) {
+            if (watched == E_IP[i])
+                E_IP[i + 1]->setFocus(Qt::TabFocusReason);
+        }
+        return true; // the dot never enters a field
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFBoot::done(int result)
+{
+    if (checking_)
+        closed_during_check_ = true;
+    QDialog::done(result);
+}
+
+Address_Fields TFBoot::Fields() const
+{
+    return {E_IP[0]->text(), E_IP[1]->text(), E_IP[2]->text(), E_IP[3]->text()};
+}
+
+void TFBoot::Execute_Update()
+{
+    // Events are handled while the check waits; a second press must not
+    // start a second check inside the first.
+    if (checking_)
+        return;
+    const QString address_text = Join_Address_Fields(Fields());
+    const int option = CB_Update_Options->currentIndex();
+    const bool read_back = CB_Update_Option_Read_Back->isChecked();
+
+    checking_ = true;
+    closed_during_check_ = false;
+    Btn_Execute->setEnabled(false);
+    std::unique_ptr<Echo_Client> client = echo_factory_();
+    Ping_Environment env = env_factory_();
+    env.abandoned = [this] { return closed_during_check_; };
+    const bool reachable = client && ping_.Send_Ping(*client, address_text, env);
+    client.reset();
+    Btn_Execute->setEnabled(true);
+    checking_ = false;
+    if (closed_during_check_)
+        return; // the user left the dialog: no update, no message
+
+    if (!reachable) {
+        if (Failed_Check_Message(ping_.ping_res) == 1036)
+            Show_Warning(Msg(1036));
+        else
+            Show_Error(Msg(1037));
+        return;
+    }
+    Remember_Update_Choices(state_, address_text, option, read_back);
+    QString error;
+    if (!Compile_XML_Parameter_New_Boot(state_, address_text, option, read_back, &error)) {
+        Show_Error(error);
+        return;
+    }
+    starter_(Join_Path(state_.Exe_Dir, Updater_Name));
+}
+
+} // namespace velota

@@ -1,0 +1,253 @@
+#include "common/prompts.h"
+#include "fake_echo.h"
+#include "lang/message_table.h"
+#include "update/icmp_echo_client.h"
+#include "update/tfboot.h"
+#include "update_fixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace velota;
+using namespace velota::test;
+
+namespace {
+
+struct Boot_Window {
+    Update_Workspace ws;
+    TFBoot boot {ws.state};
+    std::shared_ptr<Fake_Clock> clock = std::make_shared<Fake_Clock>();
+    std::vector<int> replies;
+    int rest = 1;
+    QStringList prompts;
+    QStringList started;
+    Prompt_Handler previous;
+
+    Boot_Window()
+    {
+        previous = Set_Prompt_Handler([this](const Prompt& p) {
+            prompts << QStringLiteral("%1:%2").arg(p.kind == Prompt_Kind::Error ? "error" : "warning", p.text);
+            return Prompt_Answer::Ok;
+        });
+        boot.Set_Echo_Client_Factory([this] { return std::make_unique<Fake_Echo_Client>(clock, replies, rest); });
+        boot.Set_Ping_Environment_Factory([this] { return Fake_Environment(clock); });
+        boot.Set_Updater_Starter([this](const QString& path) { started << path; });
+    }
+    ~Boot_Window() { Set_Prompt_Handler(previous); }
+
+    QLineEdit* Field(int n) { return boot.findChild<QLineEdit*>(QStringLiteral("E_IP%1").arg(n)); }
+    QComboBox* Options() { return boot.findChild<QComboBox*>("CB_Update_Options"); }
+    QCheckBox* Read_Back() { return boot.findChild<QCheckBox*>("CB_Update_Option_Read_Back"); }
+    void Type_Address(const QStringList& parts)
+    {
+        for (int i = 0; i < 4; ++i)
+            Field(i + 1)->setText(parts[i]);
+    }
+    void Execute() { QTest::mouseClick(boot.findChild<QPushButton*>("Btn_Execute"), Qt::LeftButton); }
+};
+
+} // namespace
+
+TEST(TFBoot, Opening_Shows_Texts_And_Remembered_Choices)
+{
+    Boot_Window w;
+    w.ws.state.Device_IP = QStringLiteral(" 10 . 1.2. 3");
+    w.ws.state.Update_Option_Index = 2;
+    w.ws.state.Read_Back_Enabled = false;
+    w.boot.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.boot));
+
+    EXPECT_EQ(w.boot.windowTitle(), Msg(1002));
+    EXPECT_EQ(w.Options()->count(), 3);
+    EXPECT_EQ(w.Options()->itemText(0), Msg(1015));
+    EXPECT_EQ(w.Options()->itemText(2), Msg(1017));
+    EXPECT_EQ(w.Options()->currentIndex(), 2);
+    EXPECT_FALSE(w.Read_Back()->isChecked());
+    EXPECT_EQ(w.Field(4)->toolTip(), Msg(1024));
+    EXPECT_EQ(w.boot.findChild<QPushButton*>("Btn_Execute")->text(), Msg(1020));
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_EQ(w.Field(i)->text(), QStringList({"10", "1", "2", "3"})[i - 1]);
+    EXPECT_EQ(QApplication::focusWidget(), w.Field(1));
+    EXPECT_FALSE(w.boot.findChild<QFrame*>("P_Serial")->isVisible());
+    EXPECT_FALSE(w.boot.findChild<QFrame*>("P_Search")->isVisible());
+    w.boot.hide();
+
+    // An invalid remembered address leaves the fields as they were.
+    w.ws.state.Device_IP = QStringLiteral("10.1.2.300");
+    w.Type_Address({"7", "7", "7", "7"});
+    w.boot.show();
+    EXPECT_EQ(w.Field(4)->text(), "7");
+}
+
+TEST(TFBoot, Dot_Moves_Between_Fields_And_Never_Enters_The_Text)
+{
+    Boot_Window w;
+    w.boot.show();
+    w.boot.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.boot));
+    w.Type_Address({"", "", "", ""});
+    w.Field(1)->setFocus();
+    // Each key goes where the focus is at that moment, as typing does.
+    for (char c : std::string("192.168.2.205."))
+        QTest::keyClick(QApplication::focusWidget(), c);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Period, Qt::KeypadModifier);
+    EXPECT_EQ(w.Field(1)->text(), "192");
+    EXPECT_EQ(w.Field(2)->text(), "168");
+    EXPECT_EQ(w.Field(3)->text(), "2");
+    EXPECT_EQ(w.Field(4)->text(), "205");
+    EXPECT_EQ(QApplication::focusWidget(), w.Field(4));
+}
+
+TEST(TFBoot, Failed_Checks_Warn_And_Remember_Nothing)
+{
+    struct Case {
+        const char* name;
+        QStringList address;
+        int rest;
+        QString prompt;
+    };
+    const Case cases[] = {
+        {"silent device", {"10", "0", "0", "9"}, Silent, "warning:" + Msg(1036)},
+        {"third field empty", {"10", "0", "", "9"}, 1, "error:" + Msg(1037)},
+        {"field above 255", {"10", "0", "256", "9"}, 1, "error:" + Msg(1037)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Boot_Window w;
+        // The real client refuses unusable addresses before sending anything.
+        w.boot.Set_Echo_Client_Factory([&w, &c]() -> std::unique_ptr<Echo_Client> {
+            if (c.rest == Silent)
+                return std::make_unique<Fake_Echo_Client>(w.clock, std::vector<int> {}, Silent);
+            return std::make_unique<Icmp_Echo_Client>();
+        });
+        w.boot.show();
+        w.Type_Address(c.address);
+        w.Options()->setCurrentIndex(1);
+        w.Read_Back()->setChecked(false);
+        w.Execute();
+        EXPECT_EQ(w.prompts, QStringList {c.prompt});
+        EXPECT_EQ(w.ws.state.Device_IP, Default_Device_IP);
+        EXPECT_EQ(w.ws.state.Update_Option_Index, 0);
+        EXPECT_TRUE(w.ws.state.Read_Back_Enabled);
+        EXPECT_FALSE(QFile::exists(w.ws.Job_File()));
+        EXPECT_TRUE(w.started.isEmpty());
+
+        // Reopening shows what was remembered before the failed check.
+        w.boot.hide();
+        w.boot.show();
+        EXPECT_EQ(w.Field(1)->text() + "." + w.Field(2)->text() + "." + w.Field(3)->text() + "." + w.Field(4)->text(),
+            Default_Device_IP);
+        EXPECT_EQ(w.Options()->currentIndex(), 0);
+        EXPECT_TRUE(w.Read_Back()->isChecked());
+    }
+}
+
+TEST(TFBoot, Successful_Check_Remembers_Writes_The_Job_And_Starts_The_Updater)
+{
+    Boot_Window w;
+    w.boot.show();
+    w.Type_Address({"10", "0", "0", "09"});
+    w.Options()->setCurrentIndex(2);
+    w.Read_Back()->setChecked(false);
+    w.Execute();
+    EXPECT_TRUE(w.prompts.isEmpty()) << w.prompts.join('\n').toStdString();
+    EXPECT_EQ(w.boot.ping_res(), 1);
+    EXPECT_EQ(w.ws.state.Device_IP, "10.0.0.09");
+    EXPECT_EQ(w.ws.state.Update_Option_Index, 2);
+    EXPECT_FALSE(w.ws.state.Read_Back_Enabled);
+    QFile job(w.ws.Job_File());
+    ASSERT_TRUE(job.open(QIODevice::ReadOnly));
+    const QByteArray text = job.readAll();
+    EXPECT_TRUE(text.contains("<IP_Address_Dev>10.0.0.09</IP_Address_Dev>"));
+    EXPECT_FALSE(text.contains("Dev4821.sim"));
+    EXPECT_EQ(w.started, QStringList {w.ws.dir.filePath("Ethernet_Update")});
+    EXPECT_TRUE(w.boot.isVisible()) << "the dialog stays open after an update";
+
+    w.boot.hide();
+    w.boot.show();
+    EXPECT_EQ(w.Field(4)->text(), "09");
+    EXPECT_EQ(w.Options()->currentIndex(), 2);
+    EXPECT_FALSE(w.Read_Back()->isChecked());
+}
+
+TEST(TFBoot, Job_That_Cannot_Be_Written_Is_Reported_And_Starts_Nothing)
+{
+    Boot_Window w;
+    w.ws.state.Exe_Dir = w.ws.dir.filePath("gone");
+    w.boot.show();
+    w.Type_Address({"10", "0", "0", "9"});
+    w.Execute();
+    ASSERT_EQ(w.prompts.size(), 1);
+    EXPECT_TRUE(w.prompts[0].startsWith("error:")) << w.prompts[0].toStdString();
+    EXPECT_TRUE(w.prompts[0].contains("Ethernet_Update.xml"));
+    EXPECT_TRUE(w.started.isEmpty());
+}
+
+// The whole path with the real echo against the loopback address and the
+// real stand-in updater copied beside a temporary executable folder.
+TEST(TFBoot, Execute_Against_Loopback_Runs_The_Stand_In_Updater)
+{
+    {
+        Icmp_Echo_Client probe;
+        if (!probe.Set_Target("127.0.0.1"))
+            GTEST_SKIP() << "this system lets the test open no ICMP socket";
+    }
+    Update_Workspace ws;
+    ASSERT_TRUE(ws.Install_Stand_In());
+    qputenv("VELOTA_STAND_IN_CLOSE_MS", "0");
+    QStringList prompts;
+    const Prompt_Handler previous = Set_Prompt_Handler([&](const Prompt& p) {
+        prompts << p.text;
+        return Prompt_Answer::Ok;
+    });
+    TFBoot boot(ws.state);
+    boot.show();
+    for (int i = 0; i < 4; ++i)
+        boot.findChild<QLineEdit*>(QStringLiteral("E_IP%1").arg(i + 1))->setText(QStringList({"127", "0", "0", "1"})[i]);
+    QTest::mouseClick(boot.findChild<QPushButton*>("Btn_Execute"), Qt::LeftButton);
+    Set_Prompt_Handler(previous);
+    qunsetenv("VELOTA_STAND_IN_CLOSE_MS");
+
+    EXPECT_TRUE(prompts.isEmpty()) << prompts.join('\n').toStdString();
+    EXPECT_EQ(ws.state.Device_IP, "127.0.0.1");
+    EXPECT_TRUE(QFile::exists(ws.Job_File()));
+    QFile log(ws.Log_File());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << "the stand-in did not run";
+    const QString report = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(report.contains("Result: every operation would be valid.")) << report.toStdString();
+}
+
+TEST(TFBoot, Closing_During_The_Check_Abandons_The_Update)
+{
+    Boot_Window w;
+    w.rest = Silent;
+    auto* execute = w.boot.findChild<QPushButton*>("Btn_Execute");
+    bool execute_was_enabled = true;
+    w.boot.Set_Ping_Environment_Factory([&] {
+        Ping_Environment env = Fake_Environment(w.clock);
+        env.wait_step = [&] {
+            w.clock->now += Ping_Wait_Step_Ms;
+            if (w.clock->now == 500) {
+                execute_was_enabled = execute->isEnabled();
+                QTest::mouseClick(w.boot.findChild<QPushButton*>("Btn_Cancel"), Qt::LeftButton);
+            }
+        };
+        return env;
+    });
+    w.boot.show();
+    w.Type_Address({"10", "0", "0", "9"});
+    w.Execute();
+    EXPECT_FALSE(execute_was_enabled) << "a second press could start a check inside the first";
+    EXPECT_LT(w.clock->now, 600) << "the check went on after the dialog was closed";
+    EXPECT_FALSE(w.boot.isVisible());
+    EXPECT_TRUE(w.prompts.isEmpty());
+    EXPECT_EQ(w.ws.state.Device_IP, Default_Device_IP);
+    EXPECT_FALSE(QFile::exists(w.ws.Job_File()));
+    EXPECT_TRUE(w.started.isEmpty());
+    EXPECT_TRUE(execute->isEnabled());
+}
