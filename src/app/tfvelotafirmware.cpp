@@ -7,6 +7,7 @@
 #include "app/title_panel.h"
 #include "common/prompts.h"
 #include "lang/message_table.h"
+#include "update/tfboot.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -155,6 +156,7 @@ TFVelotaFirmWare::TFVelotaFirmWare(const QString& exe_dir, QWidget* parent)
 
     new_project_ = new TFNew_Project(state_, this);
     open_conf_ = new TFOpenConf(state_, this);
+    boot_ = new TFBoot(state_, this);
 }
 
 TFVelotaFirmWare::~TFVelotaFirmWare() = default;
@@ -196,6 +198,7 @@ void TFVelotaFirmWare::Change_Language()
     Set_Lang();
     new_project_->Set_Lang();
     open_conf_->Set_Lang();
+    boot_->Set_Lang();
 }
 
 void TFVelotaFirmWare::Refresh_Frame()
@@ -254,6 +257,8 @@ void TFVelotaFirmWare::Open_Project()
 
 void TFVelotaFirmWare::Update_Device()
 {
+    boot_->Form_Type = 1;
+    boot_->exec();
 }
 
 void TFVelotaFirmWare::Options_Confirmed()

@@ -16,6 +16,7 @@ class QTimer;
 namespace velota {
 
 class Title_Panel;
+class TFBoot;
 class TFNew_Project;
 class TFOpenConf;
 
@@ -77,6 +78,7 @@ private:
 
     TFNew_Project* new_project_;
     TFOpenConf* open_conf_;
+    TFBoot* boot_;
 };
 
 } // namespace velota
