@@ -3,8 +3,32 @@
 #include "image/bank1_record.h"
 #include "image/byte_writer.h"
 
+#include <algorithm>
+
 namespace velota {
 namespace {
+
+// The UTF-8 byte count of a text without building the bytes. The texts come
+// from UTF-8 files, so they hold no lone surrogates; the serialiser's length
+// is checked against the places anyway.
+qsizetype Utf8_Length(const QString& text)
+{
+    qsizetype n = 0;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80)
+            n += 1;
+        else if (c < 0x800)
+            n += 2;
+        else if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            n += 4;
+            ++i;
+        } else
+            n += 3;
+    }
+    return n;
+}
 
 class Place_Counter {
 public:
@@ -14,7 +38,7 @@ public:
 
     void Descriptor(TMQTTString& s)
     {
-        const qsizetype len = s.CString.toUtf8().size();
+        const qsizetype len = Utf8_Length(s.CString);
         if (len == 0) {
             s.Address = 0;
             s.Len = 0;
@@ -28,7 +52,7 @@ public:
     // Returns the byte count; an empty text points at the shared empty text.
     uint32_t Plain(const QString& text, uint32_t& add)
     {
-        const qsizetype len = text.toUtf8().size();
+        const qsizetype len = Utf8_Length(text);
         if (len == 0) {
             add = Shared_Empty_Text;
             return 0;
@@ -123,9 +147,10 @@ uint64_t Assign_Places(TMQTT& m)
     return c.e;
 }
 
-QByteArray Serialise_Bank2(const TMQTT& m)
+QByteArray Serialise_Bank2(const TMQTT& m, qsizetype expected_size)
 {
     QByteArray out;
+    out.reserve(std::max(expected_size, Bank2_Header_Size));
     Byte_Writer w(out);
     const TMQTTPacket_ConnectData& cd = m.Connect_Data;
 

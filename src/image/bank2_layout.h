@@ -16,6 +16,6 @@ uint64_t Assign_Places(TMQTT& mqtt);
 
 // The bytes of bank 2: the 213-byte header, then the heap, with every offset
 // turned into a device address. Needs Assign_Places first.
-QByteArray Serialise_Bank2(const TMQTT& mqtt);
+QByteArray Serialise_Bank2(const TMQTT& mqtt, qsizetype expected_size = 0);
 
 } // namespace velota

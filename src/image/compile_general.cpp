@@ -2,31 +2,58 @@
 
 #include "common/ip_address.h"
 #include "common/text_rules.h"
-#include "common/xml_file.h"
+
+#include <string_view>
+#include <unordered_map>
 
 namespace velota {
 namespace {
 
+// The keys are looked up by name about a hundred times per compile, so the
+// first element of each name is indexed once.
 class Keys {
 public:
-    explicit Keys(pugi::xml_node root) : root_(root) {}
+    explicit Keys(pugi::xml_node root)
+    {
+        for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
+            if (child.type() == pugi::node_element)
+                first_.emplace(std::string_view(child.name()), child);
+        }
+    }
+
+    // The element's text, when it holds a single text or nothing.
+    bool Get(const char* key, QString& text) const
+    {
+        const auto it = first_.find(std::string_view(key));
+        if (it == first_.end())
+            return false;
+        const pugi::xml_node first = it->second.first_child();
+        if (!first) {
+            text.clear();
+            return true;
+        }
+        if (first.next_sibling() || (first.type() != pugi::node_pcdata && first.type() != pugi::node_cdata))
+            return false;
+        text = QString::fromUtf8(first.value());
+        return true;
+    }
 
     QString Text(const char* key) const
     {
         QString text;
-        return Child_Text(root_, key, text) ? text : QString();
+        return Get(key, text) ? text : QString();
     }
 
     int32_t Number(const char* key, int32_t fallback) const
     {
         QString text;
-        return Child_Text(root_, key, text) ? Whole_Number_Or(QStringView(text), fallback) : fallback;
+        return Get(key, text) ? Whole_Number_Or(QStringView(text), fallback) : fallback;
     }
 
     bool Flag(const char* key) const
     {
         QString text;
-        return Child_Text(root_, key, text) && text == QLatin1String("1");
+        return Get(key, text) && text == QLatin1String("1");
     }
 
     // Four number keys named prefix1 .. prefix4, each kept to its low byte.
@@ -52,7 +79,7 @@ public:
     }
 
 private:
-    pugi::xml_node root_;
+    std::unordered_map<std::string_view, pugi::xml_node> first_;
 };
 
 constexpr Byte_Quad No_Gateway = {255, 255, 255, 255};
@@ -71,9 +98,9 @@ char Auth_Type_Digit(const QString& text)
 
 } // namespace
 
-QString Mobile_Init_Text(pugi::xml_node root)
+namespace {
+QString Mobile_Init_Text(const Keys& keys)
 {
-    const Keys keys(root);
     const QString crlf = QStringLiteral("\r\n");
     QString text;
     text += QLatin1String("PIN=") + keys.Text("GSM_GPRS_PIN") + crlf;
@@ -83,6 +110,12 @@ QString Mobile_Init_Text(pugi::xml_node root)
     text += QLatin1String("PASSWORD=") + keys.Text("GSM_GPRS_PASSWORD") + crlf;
     text += QChar(0);
     return text;
+}
+} // namespace
+
+QString Mobile_Init_Text(pugi::xml_node root)
+{
+    return Mobile_Init_Text(Keys(root));
 }
 
 void Compile_General_Parameters(pugi::xml_node root, TBank1_Record& b, TMQTT& m)
@@ -100,7 +133,7 @@ void Compile_General_Parameters(pugi::xml_node root, TBank1_Record& b, TMQTT& m)
         b.DNS_Primary = k.Quad("Eth_Conn_Primary_DNS", {8, 8, 8, 8});
         b.DNS_Secondary = k.Quad("Eth_Conn_Secondary_DNS", {8, 8, 4, 4});
     }
-    Put_Bank1_Text(b.Mobile_Init_Text, Mobile_Init_Text(root));
+    Put_Bank1_Text(b.Mobile_Init_Text, Mobile_Init_Text(k));
 
     m.Server_Address = k.Text("MQTT_Server_URL");
     m.Server_Port = uint16_t(k.Number("MQTT_Server_Port", 1883));

@@ -107,7 +107,7 @@ Compile_Result Compile_Image(const Project_Sources& sources)
             result.Error = QStringLiteral("The compile failed.");
         return result;
     }
-    result.Images.Bank2 = Serialise_Bank2(mqtt);
+    result.Images.Bank2 = Serialise_Bank2(mqtt, qsizetype(length));
     if (uint64_t(result.Images.Bank2.size()) != length) {
         result.Error = QStringLiteral("Bank 2 came out %1 bytes long instead of %2; no bank file was written.")
                            .arg(result.Images.Bank2.size())

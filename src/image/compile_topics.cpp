@@ -3,6 +3,7 @@
 #include "common/ip_address.h"
 #include "common/text_rules.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace velota {
@@ -11,11 +12,16 @@ namespace {
 constexpr int Max_Rows = 50;
 const QString Default_Template = QStringLiteral("$VALUE$");
 
-QString Without_Line_Breaks(QString text)
+// One pass, so a template of many lines is not moved once per line.
+QString Without_Line_Breaks(const QString& text)
 {
-    text.remove(QLatin1Char('\r'));
-    text.remove(QLatin1Char('\n'));
-    return text;
+    const auto is_break = [](QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); };
+    if (std::none_of(text.begin(), text.end(), is_break))
+        return text;
+    QString out(text.size(), Qt::Uninitialized);
+    QChar* end = std::remove_copy_if(text.begin(), text.end(), out.data(), is_break);
+    out.truncate(end - out.constData());
+    return out;
 }
 
 std::optional<QString> Attribute(pugi::xml_node row, const char* name)
