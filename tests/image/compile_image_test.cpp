@@ -334,3 +334,33 @@ TEST(Compile_Image, InvalidUtf8BecomesReplacementCharacters)
 
 } // namespace
 } // namespace velota
+
+namespace velota {
+namespace {
+
+TEST(Compile_Image, HostileFilesGiveDefaultsOrAClearError)
+{
+    const QByteArray nested = QByteArray("<a>").repeated(100000) + QByteArray("</a>").repeated(100000);
+    const Compile_Result deep = Compile_Image(test::Sources(nested));
+    EXPECT_TRUE(deep.Ok()) << deep.Error.toStdString();
+    EXPECT_EQ(deep.Images.Bank2.size(), 213);
+
+    const Compile_Result deep_topics = Compile_Image(test::Sources(std::nullopt, nested));
+    EXPECT_TRUE(deep_topics.Error.contains(QLatin1String("has no MQTT_Publish element"))) << deep_topics.Error.toStdString();
+
+    // The first node is the root whatever its name; a declaration first hides every key.
+    const TMQTT other = [] {
+        TBank1_Record b;
+        TMQTT m;
+        Compile_Records(test::Sources(QByteArray("<Other><MQTT_Server_URL>x</MQTT_Server_URL></Other>")), b, m, nullptr);
+        return m;
+    }();
+    EXPECT_EQ(other.Server_Address, QStringLiteral("x"));
+    const Compile_Result declared = Compile_Image(
+        test::Sources(QByteArray("<?xml version=\"1.0\"?><Par_Gen><MQTT_Server_URL>x</MQTT_Server_URL></Par_Gen>")));
+    ASSERT_TRUE(declared.Ok());
+    EXPECT_EQ(declared.Images.Bank2.size(), 213);
+}
+
+} // namespace
+} // namespace velota
