@@ -15,5 +15,7 @@ struct Command {
 };
 
 int Run_Messages(const QStringList& args);
+int Run_Compile(const QStringList& args);
+int Run_Dump(const QStringList& args);
 
 } // namespace velota::cli

@@ -15,6 +15,9 @@ using velota::cli::Command;
 
 const Command Commands[] = {
     {"messages", "messages", "Print the built-in message table as a language file.", velota::cli::Run_Messages},
+    {"compile", "compile PROJECT_DIR [--out DIR]", "Compile the project into DIR/bank1.bin and DIR/bank2.bin (default PROJECT_DIR/bin).",
+        velota::cli::Run_Compile},
+    {"dump", "dump FILE...", "Decode and check bank1.bin or bank2.bin files.", velota::cli::Run_Dump},
 };
 
 void Print_Help(std::FILE* to)

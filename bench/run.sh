@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Runs the benchmarks side by side and prints the medians and the two ratios.
+#   bench/run.sh [BUILD_DIR]   (default build-bench)
+set -euo pipefail
+build=${1:-build-bench}
+json=$(mktemp)
+"$build/bin/velota_bench" --benchmark_repetitions=15 --benchmark_enable_random_interleaving=true \
+  --benchmark_report_aggregates_only=true --benchmark_out="$json" --benchmark_out_format=json
+python3 - "$json" <<'PY'
+import json, sys
+runs = json.load(open(sys.argv[1]))["benchmarks"]
+med = {r["run_name"]: r["real_time"] * {"ns": 1e-6, "us": 1e-3, "ms": 1.0}[r["time_unit"]]
+       for r in runs if r.get("aggregate_name") == "median"}
+for name, t in med.items():
+    print(f"median {name:28s} {t:10.4f} ms")
+print(f"Compile_Image / parse only      = {med['BM_Compile_Image'] / med['BM_Pugixml_Parse_Only']:.2f}x (goal <= 2)")
+print(f"cli compile / cli --help        = {med['BM_Cli_Compile/real_time'] / med['BM_Cli_Help/real_time']:.2f}x (goal <= 1.5)")
+PY
+rm -f "$json"

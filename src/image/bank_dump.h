@@ -1,0 +1,26 @@
+#pragma once
+// Decoding a bank file back into readable lines, with every reference and
+// length checked, so integrators can see what a device will run with.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace velota {
+
+enum class Bank_Kind { Unknown, Bank1, Bank2 };
+
+struct Bank_Dump {
+    Bank_Kind Kind = Bank_Kind::Unknown;
+    QStringList Lines;    // "0x0028 Eth_IP_Address = 192.168.2.205" and so on
+    QStringList Problems; // empty for a sound image
+    bool Ok() const { return Kind != Bank_Kind::Unknown && Problems.isEmpty(); }
+};
+
+// Bank 2 is recognised by its two structure identifiers ("MQTC" at 14 and
+// "MQTW" at 39); any other file of 2048 bytes is taken as bank 1.
+Bank_Kind Detect_Bank(const QByteArray& bytes);
+
+Bank_Dump Dump_Bank(const QByteArray& bytes);
+
+} // namespace velota

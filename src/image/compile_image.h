@@ -1,0 +1,56 @@
+#pragma once
+// The compile as a whole: project files in, the two bank images out.
+//
+//   read ParGen.xml      -> Compile_General_Parameters  (compile_general.h)
+//   read the topic file  -> Compile_Topic_Tables        (compile_topics.h)
+//   assign places        -> Assign_Places               (bank2_layout.h)
+//   serialise            -> Serialise_Bank2, Serialise_Bank1 + checksum
+//   write both files     -> Write_Bank_Files            (bank_files.h)
+
+#include "app/run_state.h"
+#include "image/bank1_record.h"
+#include "image/mqtt_record.h"
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace velota {
+
+struct Bank_Images {
+    QByteArray Bank1; // always 2048 bytes
+    QByteArray Bank2; // 213 to 524,288 bytes
+};
+
+struct Compile_Result {
+    Bank_Images Images;
+    QString Error; // empty on success; names the file and, for a row, table and row
+    bool Ok() const { return Error.isEmpty(); }
+};
+
+// The two project files as bytes; nullopt stands for a file that does not
+// exist. The names are used in error texts.
+struct Project_Sources {
+    std::optional<QByteArray> ParGen;
+    QString ParGen_Name = QStringLiteral("ParGen.xml");
+    std::optional<QByteArray> Topics;
+    QString Topic_Name = QStringLiteral("MQTT_Set_Topic.xml");
+};
+
+// Project files larger than this are refused rather than parsed: no valid
+// project comes near it, and bank 2 could not hold it anyway.
+inline constexpr qint64 Max_Project_File_Size = 64 * 1024 * 1024;
+
+// Reads both files from disk (a missing file is not an error).
+bool Read_Project_Sources(const Project_Files& files, Project_Sources& sources, QString* error);
+
+// Resets both records to their defaults and fills them from the sources, with
+// every place in bank 2 assigned. Fails on a malformed file, a bad topic row
+// or a bank 2 that would not fit.
+bool Compile_Records(const Project_Sources& sources, TBank1_Record& bank1, TMQTT& mqtt, QString* error,
+    uint64_t* bank2_length = nullptr);
+
+Compile_Result Compile_Image(const Project_Sources& sources);
+Compile_Result Compile_Image(const Project_Files& files);
+
+} // namespace velota

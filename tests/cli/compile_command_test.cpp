@@ -1,0 +1,84 @@
+#include "cli/commands.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "support/files.h"
+
+namespace velota::cli {
+namespace {
+
+using velota::testing::Read_File;
+using velota::testing::Write_File;
+
+TEST(Cli_Compile, WritesBothBanksIntoTheProjectBinFolder)
+{
+    QTemporaryDir project;
+    Write_File(project.filePath(QStringLiteral("ParGen.xml")), "<Par_Gen><MQTT_Server_URL>b</MQTT_Server_URL></Par_Gen>");
+    ASSERT_EQ(Run_Compile({project.path()}), 0);
+    const QString bank1 = project.filePath(QStringLiteral("bin/bank1.bin"));
+    const QString bank2 = project.filePath(QStringLiteral("bin/bank2.bin"));
+    EXPECT_EQ(Read_File(bank1).size(), 2048);
+    EXPECT_EQ(Read_File(bank2).size(), 215);
+    EXPECT_EQ(Run_Dump({bank1, bank2}), 0);
+}
+
+TEST(Cli_Compile, OutFolderIsCreated)
+{
+    QTemporaryDir project;
+    QTemporaryDir out;
+    const QString target = out.filePath(QStringLiteral("a/b"));
+    ASSERT_EQ(Run_Compile({project.path(), QStringLiteral("--out"), target}), 0);
+    EXPECT_EQ(Read_File(target + QStringLiteral("/bank1.bin")).size(), 2048);
+    EXPECT_FALSE(QDir(project.filePath(QStringLiteral("bin"))).exists());
+}
+
+TEST(Cli_Compile, FailureWritesNothing)
+{
+    QTemporaryDir project;
+    QTemporaryDir out;
+    ASSERT_EQ(Run_Compile({project.path()}), 0);
+    const QString bank1 = project.filePath(QStringLiteral("bin/bank1.bin"));
+    const QString bank2 = project.filePath(QStringLiteral("bin/bank2.bin"));
+    const QByteArray old1 = Read_File(bank1);
+    const QByteArray old2 = Read_File(bank2);
+
+    Write_File(project.filePath(QStringLiteral("ParGen.xml")), "<Par_Gen><MQTT_Server_URL>changed</MQTT_Server_URL></Par_Gen>");
+    Write_File(project.filePath(QStringLiteral("MQTT_Set_Topic.xml")),
+        "<r><MQTT_Publish><row Topic='t' Retained='N' QoS='0'/></MQTT_Publish><MQTT_Subscribe/></r>");
+    EXPECT_NE(Run_Compile({project.path()}), 0);
+    EXPECT_EQ(Read_File(bank1), old1);
+    EXPECT_EQ(Read_File(bank2), old2);
+    EXPECT_EQ(QDir(project.filePath(QStringLiteral("bin"))).entryList(QDir::Files).size(), 2);
+
+    const QString target = out.filePath(QStringLiteral("never"));
+    EXPECT_NE(Run_Compile({project.path(), QStringLiteral("--out"), target}), 0);
+    EXPECT_FALSE(QDir(target).exists());
+}
+
+TEST(Cli_Compile, BadArguments)
+{
+    QTemporaryDir dir;
+    EXPECT_EQ(Run_Compile({}), 2);
+    EXPECT_EQ(Run_Compile({dir.path(), QStringLiteral("--out")}), 2);
+    EXPECT_EQ(Run_Compile({dir.path(), dir.path()}), 2);
+    EXPECT_EQ(Run_Compile({dir.filePath(QStringLiteral("missing"))}), 1);
+}
+
+TEST(Cli_Dump, CorruptOrUnreadableFilesFail)
+{
+    QTemporaryDir dir;
+    ASSERT_EQ(Run_Compile({dir.path()}), 0);
+    const QString bank1 = dir.filePath(QStringLiteral("bin/bank1.bin"));
+    QByteArray bytes = Read_File(bank1);
+    bytes[0x30] = 1;
+    Write_File(bank1, bytes);
+    EXPECT_EQ(Run_Dump({bank1}), 1);
+    EXPECT_EQ(Run_Dump({dir.filePath(QStringLiteral("none.bin"))}), 1);
+    EXPECT_EQ(Run_Dump({}), 2);
+}
+
+} // namespace
+} // namespace velota::cli
