@@ -1,6 +1,7 @@
 #include "image/bank_files.h"
 
 #include "common/paths.h"
+#include "common/safe_save.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,8 +27,14 @@ bool Write_Complete(const QString& path, const QByteArray& bytes, QString* error
         *error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
         return false;
     }
-    if (file.write(bytes) != bytes.size() || !file.flush() || ::fsync(file.handle()) != 0) {
-        *error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+    QString reason;
+    bool written = Write_All(file, bytes, reason);
+    if (written && ::fsync(file.handle()) != 0) {
+        reason = System_Reason();
+        written = false;
+    }
+    if (!written) {
+        *error = QStringLiteral("Cannot write %1: %2").arg(path, reason);
         file.close();
         QFile::remove(path);
         return false;

@@ -5,21 +5,16 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
+#include "support/files.h"
+
 namespace velota {
 namespace {
 
-QByteArray Read(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void Put(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using velota::testing::Read_File;
+using velota::testing::Write_File;
 
 class Bank_Files : public ::testing::Test {
 protected:
@@ -32,13 +27,13 @@ protected:
     void Previous_Pair()
     {
         ASSERT_TRUE(QDir().mkpath(bin));
-        Put(bank1, "old bank 1");
-        Put(bank2, "old bank 2");
+        Write_File(bank1, "old bank 1");
+        Write_File(bank2, "old bank 2");
     }
     void Expect_Previous_Pair_Only()
     {
-        EXPECT_EQ(Read(bank1), QByteArray("old bank 1"));
-        EXPECT_EQ(Read(bank2), QByteArray("old bank 2"));
+        EXPECT_EQ(Read_File(bank1), QByteArray("old bank 1"));
+        EXPECT_EQ(Read_File(bank2), QByteArray("old bank 2"));
         EXPECT_EQ(QDir(bin).entryList(QDir::Files).size(), 2) << QDir(bin).entryList(QDir::Files).join(' ').toStdString();
     }
 };
@@ -47,8 +42,8 @@ TEST_F(Bank_Files, CreatesTheBinFolderAndWritesBothFiles)
 {
     QString error;
     ASSERT_TRUE(Write_Bank_Files(dir.path(), next, &error)) << error.toStdString();
-    EXPECT_EQ(Read(bank1), next.Bank1);
-    EXPECT_EQ(Read(bank2), next.Bank2);
+    EXPECT_EQ(Read_File(bank1), next.Bank1);
+    EXPECT_EQ(Read_File(bank2), next.Bank2);
     EXPECT_EQ(QDir(bin).entryList(QDir::Files).size(), 2);
 }
 
@@ -57,8 +52,8 @@ TEST_F(Bank_Files, ReplacesAnEarlierPair)
     Previous_Pair();
     QString error;
     ASSERT_TRUE(Write_Bank_Files(bank1, bank2, next, &error)) << error.toStdString();
-    EXPECT_EQ(Read(bank1), next.Bank1);
-    EXPECT_EQ(Read(bank2), next.Bank2);
+    EXPECT_EQ(Read_File(bank1), next.Bank1);
+    EXPECT_EQ(Read_File(bank2), next.Bank2);
 }
 
 TEST_F(Bank_Files, FailedWriteOfTheSecondFileChangesNeither)
@@ -71,17 +66,36 @@ TEST_F(Bank_Files, FailedWriteOfTheSecondFileChangesNeither)
     Expect_Previous_Pair_Only();
 }
 
+TEST_F(Bank_Files, AWriteCutShortChangesNeither)
+{
+    Previous_Pair();
+    next.Bank2 = QByteArray(4096, 'm');
+    // A file-size limit cuts the second write short, as a full disk would.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 3000;
+    setrlimit(RLIMIT_FSIZE, &small);
+    QString error;
+    const bool written = Write_Bank_Files(bank1, bank2, next, &error);
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(error.contains(QStringLiteral("bank2.bin"))) << error.toStdString();
+    Expect_Previous_Pair_Only();
+}
+
 TEST_F(Bank_Files, FailedReplaceOfTheSecondFileRestoresTheFirst)
 {
     ASSERT_TRUE(QDir().mkpath(bin));
-    Put(bank1, "old bank 1");
+    Write_File(bank1, "old bank 1");
     // A folder that is not empty cannot be replaced by a file.
     ASSERT_TRUE(QDir().mkpath(bank2 + QStringLiteral("/blocker")));
     QString error;
     EXPECT_FALSE(Write_Bank_Files(bank1, bank2, next, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("Cannot replace"))) << error.toStdString();
     EXPECT_FALSE(error.contains(QStringLiteral("could not be restored"))) << error.toStdString();
-    EXPECT_EQ(Read(bank1), QByteArray("old bank 1"));
+    EXPECT_EQ(Read_File(bank1), QByteArray("old bank 1"));
     EXPECT_EQ(QDir(bin).entryList(QDir::Files), QStringList{QStringLiteral("bank1.bin")});
 }
 
