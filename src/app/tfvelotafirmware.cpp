@@ -6,6 +6,8 @@
 #include "app/tfopenconf.h"
 #include "app/title_panel.h"
 #include "common/prompts.h"
+#include "image/bank_files.h"
+#include "image/compile_image.h"
 #include "lang/message_table.h"
 #include "update/tfboot.h"
 
@@ -257,6 +259,17 @@ void TFVelotaFirmWare::Open_Project()
 
 void TFVelotaFirmWare::Update_Device()
 {
+    // The dialog opens only on a complete pair of bank files.
+    const Compile_Result compiled = Compile_Image(state_.Files);
+    if (!compiled.Ok()) {
+        Show_Error(compiled.Error);
+        return;
+    }
+    QString error;
+    if (!Write_Bank_Files(state_.Project_Path, compiled.Images, &error)) {
+        Show_Error(error);
+        return;
+    }
     boot_->Form_Type = 1;
     boot_->exec();
 }
