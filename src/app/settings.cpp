@@ -40,7 +40,7 @@ void Read_Settings(const QString& path, Run_State& state)
     state.Enter_Jumps_Field = state.Auto_Size_On_Double_Click = false;
 
     pugi::xml_document doc;
-    if (Load_Xml_File(path, doc).status != Xml_Status::Loaded)
+    if (Load_Xml_File(path, doc, Blank_Texts::Keep).status != Xml_Status::Loaded)
         return;
     // The first node of the file is the settings root, whatever its name.
     const pugi::xml_node root = doc.first_child();

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstring>
+
 namespace velota {
 namespace {
 
@@ -19,11 +21,12 @@ int Line_Of(const QByteArray& bytes, ptrdiff_t offset)
 
 } // namespace
 
-Xml_Load_Result Load_Xml_Bytes(const QByteArray& bytes, const QString& name, pugi::xml_document& doc)
+Xml_Load_Result Load_Xml_Bytes(const QByteArray& bytes, const QString& name, pugi::xml_document& doc, Blank_Texts blanks)
 {
     doc.reset();
+    const unsigned options = Parse_Options | (blanks == Blank_Texts::Keep ? pugi::parse_ws_pcdata_single : 0u);
     const pugi::xml_parse_result parsed
-        = doc.load_buffer(bytes.constData(), std::size_t(bytes.size()), Parse_Options, pugi::encoding_auto);
+        = doc.load_buffer(bytes.constData(), std::size_t(bytes.size()), options, pugi::encoding_auto);
     if (!parsed) {
         doc.reset();
         return {Xml_Status::Failed,
@@ -34,7 +37,7 @@ Xml_Load_Result Load_Xml_Bytes(const QByteArray& bytes, const QString& name, pug
     return {Xml_Status::Loaded, {}};
 }
 
-Xml_Load_Result Load_Xml_File(const QString& path, pugi::xml_document& doc)
+Xml_Load_Result Load_Xml_File(const QString& path, pugi::xml_document& doc, Blank_Texts blanks)
 {
     doc.reset();
     const QFileInfo info(path);
@@ -46,7 +49,7 @@ Xml_Load_Result Load_Xml_File(const QString& path, pugi::xml_document& doc)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return {Xml_Status::Failed, QStringLiteral("%1 cannot be read: %2").arg(path, file.errorString())};
-    return Load_Xml_Bytes(bytes, path, doc);
+    return Load_Xml_Bytes(bytes, path, doc, blanks);
 }
 
 QByteArray Xml_To_Bytes(const pugi::xml_document& doc)
@@ -73,8 +76,24 @@ bool Child_Text(pugi::xml_node parent, const char* name, QString& text)
         return false;
     if (first.type() != pugi::node_pcdata && first.type() != pugi::node_cdata)
         return false;
-    text = QString::fromUtf8(first.value());
+    text = From_Utf8(first.value());
     return true;
+}
+
+QString From_Utf8(const char* text)
+{
+    QString out = QString::fromUtf8(text);
+    if (std::strncmp(text, "\xEF\xBB\xBF", 3) == 0)
+        out.prepend(QChar(0xFEFF));
+    return out;
+}
+
+QString From_Utf8(const QByteArray& bytes)
+{
+    QString out = QString::fromUtf8(bytes);
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        out.prepend(QChar(0xFEFF));
+    return out;
 }
 
 } // namespace velota

@@ -17,10 +17,16 @@ struct Xml_Load_Result {
     QString error; // set when Failed: names the file and the reason
 };
 
+// Files whose values are element texts keep a text made only of blanks or
+// line breaks as it is; files whose values are attributes drop the blank
+// text between their elements.
+enum class Blank_Texts { Drop, Keep };
+
 // Missing when no file exists at the path; Failed when it cannot be read or
 // is not well-formed XML.
-Xml_Load_Result Load_Xml_File(const QString& path, pugi::xml_document& doc);
-Xml_Load_Result Load_Xml_Bytes(const QByteArray& bytes, const QString& name, pugi::xml_document& doc);
+Xml_Load_Result Load_Xml_File(const QString& path, pugi::xml_document& doc, Blank_Texts blanks = Blank_Texts::Drop);
+Xml_Load_Result Load_Xml_Bytes(
+    const QByteArray& bytes, const QString& name, pugi::xml_document& doc, Blank_Texts blanks = Blank_Texts::Drop);
 
 // The document as the tool writes it: no declaration, no indentation, UTF-8.
 QByteArray Xml_To_Bytes(const pugi::xml_document& doc);
@@ -29,6 +35,9 @@ QByteArray Xml_To_Bytes(const pugi::xml_document& doc);
 // (or nothing). Anything else counts as a missing element.
 bool Child_Text(pugi::xml_node parent, const char* name, QString& text);
 
-inline QString From_Utf8(const char* s) { return QString::fromUtf8(s); }
+// UTF-8 to a QString, keeping a leading U+FEFF that QString::fromUtf8 would
+// drop as a byte-order mark: inside a value it is part of the text.
+QString From_Utf8(const char* text);
+QString From_Utf8(const QByteArray& bytes);
 
 } // namespace velota

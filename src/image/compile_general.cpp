@@ -2,6 +2,7 @@
 
 #include "common/ip_address.h"
 #include "common/text_rules.h"
+#include "common/xml_file.h"
 
 #include <string_view>
 #include <unordered_map>
@@ -34,7 +35,7 @@ public:
         }
         if (first.next_sibling() || (first.type() != pugi::node_pcdata && first.type() != pugi::node_cdata))
             return false;
-        text = QString::fromUtf8(first.value());
+        text = From_Utf8(first.value());
         return true;
     }
 

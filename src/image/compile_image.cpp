@@ -43,9 +43,9 @@ bool Read_Optional_File(const QString& path, std::optional<QByteArray>& bytes, Q
     return true;
 }
 
-bool Parse(const QByteArray& bytes, const QString& name, pugi::xml_document& doc, QString* error)
+bool Parse(const QByteArray& bytes, const QString& name, pugi::xml_document& doc, Blank_Texts blanks, QString* error)
 {
-    const Xml_Load_Result loaded = Load_Xml_Bytes(bytes, name, doc);
+    const Xml_Load_Result loaded = Load_Xml_Bytes(bytes, name, doc, blanks);
     if (loaded.status == Xml_Status::Loaded)
         return true;
     if (error)
@@ -70,13 +70,13 @@ bool Compile_Records(const Project_Sources& sources, TBank1_Record& bank1, TMQTT
     mqtt = TMQTT{};
     if (sources.ParGen) {
         pugi::xml_document doc;
-        if (!Parse(*sources.ParGen, sources.ParGen_Name, doc, error))
+        if (!Parse(*sources.ParGen, sources.ParGen_Name, doc, Blank_Texts::Keep, error))
             return false;
         Compile_General_Parameters(doc.first_child(), bank1, mqtt);
     }
     if (sources.Topics) {
         pugi::xml_document doc;
-        if (!Parse(*sources.Topics, sources.Topic_Name, doc, error))
+        if (!Parse(*sources.Topics, sources.Topic_Name, doc, Blank_Texts::Drop, error))
             return false;
         if (!Compile_Topic_Tables(doc.first_child(), sources.Topic_Name, mqtt, error))
             return false;

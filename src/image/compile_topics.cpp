@@ -2,6 +2,7 @@
 
 #include "common/ip_address.h"
 #include "common/text_rules.h"
+#include "common/xml_file.h"
 
 #include <algorithm>
 #include <optional>
@@ -29,7 +30,7 @@ std::optional<QString> Attribute(pugi::xml_node row, const char* name)
     const pugi::xml_attribute a = row.attribute(name);
     if (!a)
         return std::nullopt;
-    return QString::fromUtf8(a.value());
+    return From_Utf8(a.value());
 }
 
 bool Yes_Flag(const std::optional<QString>& text)

@@ -2,6 +2,7 @@
 
 #include "common/paths.h"
 #include "common/text_rules.h"
+#include "common/xml_file.h"
 #include "lang/builtin_messages.h"
 
 #include <QFile>
@@ -73,7 +74,7 @@ const QString& Message_Table::text(int index) const
 QString Decode_Language_File(const QByteArray& bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
+        return From_Utf8(bytes.mid(3));
     if (bytes.startsWith("\xFF\xFE")) {
         const QByteArray body = bytes.mid(2);
         return QString::fromUtf16(reinterpret_cast<const char16_t*>(body.constData()), body.size() / 2);

@@ -66,7 +66,7 @@ ParGen Parse_ParGen(const pugi::xml_document& doc)
 ParGen Read_ParGen_Bytes(const QByteArray& bytes, const QString& name, QString* error)
 {
     pugi::xml_document doc;
-    const Xml_Load_Result loaded = Load_Xml_Bytes(bytes, name, doc);
+    const Xml_Load_Result loaded = Load_Xml_Bytes(bytes, name, doc, Blank_Texts::Keep);
     if (loaded.status != Xml_Status::Loaded) {
         if (error)
             *error = loaded.error;
@@ -78,7 +78,7 @@ ParGen Read_ParGen_Bytes(const QByteArray& bytes, const QString& name, QString* 
 ParGen Read_ParGen(const QString& path, QString* error)
 {
     pugi::xml_document doc;
-    const Xml_Load_Result loaded = Load_Xml_File(path, doc);
+    const Xml_Load_Result loaded = Load_Xml_File(path, doc, Blank_Texts::Keep);
     if (loaded.status == Xml_Status::Failed && error)
         *error = loaded.error;
     if (loaded.status != Xml_Status::Loaded)

@@ -35,7 +35,7 @@ bool Read_Attribute(pugi::xml_node row, const char* attribute, const char* missi
         field = QString::fromUtf8(missing);
         return !mandatory;
     }
-    field = QString::fromUtf8(a.value());
+    field = From_Utf8(a.value());
     return true;
 }
 

@@ -130,6 +130,9 @@ TEST(Compile_General_Parameters, Bank1Fields)
             QByteArray("PIN=\r\nAPN=\r\nAUTHTYPE=0\r\nUSERNAME=\r\nPASSWORD=\r\n", 46) + QByteArray(1 + 4, '\0')},
         {"mobile text", ParGen_Xml({{"GSM_GPRS_PIN", "1234"}, {"GSM_GPRS_APN", "web"}, {"GSM_GPRS_AUTHTYPE", "pAp Or cHaP"}, {"GSM_GPRS_USERNAME", "u"}, {"GSM_GPRS_PASSWORD", "p"}}),
             0x214, QByteArray("PIN=1234\r\nAPN=web\r\nAUTHTYPE=3\r\nUSERNAME=u\r\nPASSWORD=p\r\n\0", 53)},
+        {"blank SSID kept as it is", ParGen_Xml({{"WiFi_SSID", "   "}}), 0x47C, QByteArray("   \0", 4)},
+        {"leading U+FEFF is part of the text", ParGen_Xml({{"Eth_Conn_Device_Name", "\xEF\xBB\xBF" "ab"}}), 0x514,
+            QByteArray("\xFF" "ab\0", 4)},
         {"mobile text cut at 512 bytes", ParGen_Xml({{"GSM_GPRS_APN", apn600}}), 0x214 + 510, QByteArray("aa", 2) + QByteArray(104, '\0')},
     };
     for (const Bank1_Case& c : cases) {
@@ -168,6 +171,20 @@ TEST(Compile_General_Parameters, Bank2Fields)
     EXPECT_TRUE(m.topic_answer_dali.CString.isEmpty());
     EXPECT_EQ(m.TLS_Server_Cert, QStringLiteral("A&B\n<C>"));
     EXPECT_EQ(m.TLS_Server_Cert_Len, 7u);
+}
+
+// Texts are taken unchanged: a text of blanks, or one that starts with
+// U+FEFF, is not a missing or shorter text.
+TEST(Compile_Image, TextsAreTakenUnchanged)
+{
+    const TMQTT m = Records(Sources(ParGen_Xml({{"MQTT_Client_ID", "  "}, {"MQTT_Server_URL", "\xEF\xBB\xBF" "ab"}}),
+        Topic_Xml("<row Topic='\xEF\xBB\xBFt' Retained='N' QoS='0' Mnemonic=' '/>", "")));
+    EXPECT_EQ(m.Connect_Data.ClientID.CString, QStringLiteral("  "));
+    EXPECT_EQ(m.Server_Address, QChar(0xFEFF) + QStringLiteral("ab"));
+    ASSERT_EQ(m.Publish_Data.size(), 1);
+    EXPECT_EQ(m.Publish_Data[0].Publish_Topic.CString, QChar(0xFEFF) + QStringLiteral("t"));
+    EXPECT_EQ(m.Publish_Data[0].Publish_Topic.Len, 4);
+    EXPECT_EQ(m.Publish_Data[0].Description, QStringLiteral(" "));
 }
 
 TEST(Assign_Places, WorkedExamples)

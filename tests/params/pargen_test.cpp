@@ -110,6 +110,9 @@ TEST(Write_ParGen, RoundTripKeepsEveryValue)
     p.Select_Device = -1;
     p.GSM_GPRS_AUTHTYPE = QStringLiteral("CHAP");
     p.WiFi_SSID = QStringLiteral("]]> <!-- -->");
+    p.WiFi_PWD = QStringLiteral("   ");
+    p.MQTT_Client_ID = QStringLiteral("\n");
+    p.MQTT_Username = QChar(0xFEFF) + QStringLiteral("user");
     QString error;
     ASSERT_TRUE(Write_ParGen(path, p, &error)) << error.toStdString();
     EXPECT_EQ(Read_ParGen(path), p);
