@@ -93,20 +93,21 @@ void Dump_Bank1(Dumper& d)
     const auto num = [&](qsizetype at, const char* name, uint32_t v) {
         d.Line(at, QLatin1String(name), QString::number(v));
     };
-    // A bank-1 text is one byte per character up to its first 0 byte.
+    // A bank-1 text is one byte per character, zero-filled behind. A 0 byte
+    // inside it is the low byte of a character above U+00FF, not its end.
     const auto text = [&](qsizetype at, qsizetype size, const char* name, bool needs_zero) {
         const QByteArray field = b.mid(at, size);
-        const qsizetype end = field.indexOf('\0');
-        const QByteArray chars = end < 0 ? field : field.left(end);
+        qsizetype length = field.size();
+        while (length > 0 && field[length - 1] == '\0')
+            --length;
+        const QByteArray chars = field.left(length);
         d.Line(at, QLatin1String(name),
             QStringLiteral("%1 (%2 bytes%3)")
                 .arg(Quoted(QString::fromLatin1(chars)))
                 .arg(chars.size())
-                .arg(end < 0 ? QStringLiteral(", fills the field") : QString()));
-        if (needs_zero && end < 0)
+                .arg(length == size ? QStringLiteral(", fills the field") : QString()));
+        if (needs_zero && length == size)
             d.Problem(at, QLatin1String(name), QStringLiteral("the field has no closing 0 byte"));
-        else if (end >= 0 && field.mid(end).count('\0') != field.size() - end)
-            d.Problem(at, QLatin1String(name), QStringLiteral("bytes after the closing 0 are not zero"));
     };
 
     quad(0x028, "Eth_IP_Address");
@@ -331,7 +332,7 @@ void Dump_Bank2(Bank2_Dumper& d)
         if (filters_at >= 0)
             d.Descriptor(filters_at + 12 * i, row + S("Topic"));
         if (qos_at >= 0)
-            d.Num(qos_at + 4 * i, row + S("QoS"), d.U32(qos_at + 4 * i));
+            d.Line(qos_at + 4 * i, row + S("QoS"), QString::number(int32_t(d.U32(qos_at + 4 * i))));
         if (subscribe_at < 0)
             continue;
         const qsizetype e = subscribe_at + Subscribe_Entry_Size * i;

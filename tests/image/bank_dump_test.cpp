@@ -46,6 +46,24 @@ TEST(Dump_Bank, DecodesACompiledImage)
         EXPECT_TRUE(lines2.contains(QString::fromUtf8(expected))) << expected;
 }
 
+// A character above U+00FF leaves a 0 byte inside a bank-1 text; that is a
+// sound image, and negative numbers stored as i32 read back negative.
+TEST(Dump_Bank, ReadsWhatTheCompileWritesAtTheEdges)
+{
+    const Compile_Result r = Compile_Image(Sources(ParGen_Xml({{"Eth_Conn_Device_Name", "a\xC4\x80" "b"}}),
+        Topic_Xml("<row Topic='t' Retained='N' QoS='-5' Mnemonic='d'/>", "<row Topic='s' QoS='-5'/>")));
+    ASSERT_TRUE(r.Ok()) << r.Error.toStdString();
+    const Bank_Dump one = Dump_Bank(r.Images.Bank1);
+    EXPECT_TRUE(one.Problems.isEmpty()) << one.Problems.join('\n').toStdString();
+    EXPECT_TRUE(one.Lines.join('\n').contains(QStringLiteral("Device_Name = \"a\\x00b\" (3 bytes)")))
+        << one.Lines.join('\n').toStdString();
+    const Bank_Dump two = Dump_Bank(r.Images.Bank2);
+    EXPECT_TRUE(two.Problems.isEmpty()) << two.Problems.join('\n').toStdString();
+    const QString lines = two.Lines.join('\n');
+    EXPECT_TRUE(lines.contains(QStringLiteral("subscribe[1].QoS = -5"))) << lines.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("publish[1].QoS = -5"))) << lines.toStdString();
+}
+
 TEST(Dump_Bank, ReportsCorruptionFieldByField)
 {
     const Bank_Images images = Rich_Images();
