@@ -1,7 +1,7 @@
 #include "update/boot_rules.h"
 
 #include "app/run_state.h"
-#include "update/address_text.h"
+#include "common/ip_address.h"
 
 namespace velota {
 
@@ -14,10 +14,10 @@ Address_Fields Fields_For_Opening(const QString& device_ip, const Address_Fields
 {
     if (device_ip.isEmpty())
         return current;
-    const Split_Address split = Split_IP_Address_For_Update(device_ip);
-    if (!split.valid)
+    std::array<QString, 4> parts;
+    if (!Split_IP_Address(device_ip, parts))
         return current;
-    return {split.parts[0], split.parts[1], split.parts[2], split.parts[3]};
+    return {parts[0], parts[1], parts[2], parts[3]};
 }
 
 void Remember_Update_Choices(Run_State& state, const QString& address_text, int option, bool read_back)

@@ -1,7 +1,7 @@
 #include "update/icmp_echo_client.h"
 
 #include "common/text_rules.h"
-#include "update/address_text.h"
+#include "common/ip_address.h"
 
 #include <QDateTime>
 
@@ -108,11 +108,11 @@ bool Icmp_Echo_Client::Open_Socket()
 bool Icmp_Echo_Client::Set_Target(const QString& address_text)
 {
     awaiting_ = false;
-    const Split_Address split = Split_IP_Address_For_Update(address_text);
-    if (!split.valid)
+    std::array<QString, 4> parts;
+    if (!Split_IP_Address(address_text, parts))
         return false;
     target_ = 0;
-    for (const QString& part : split.parts)
+    for (const QString& part : parts)
         target_ = (target_ << 8) | uint32_t(Whole_Number_Or(QStringView(part), 0));
     address_text_ = address_text.toUtf8();
     return Open_Socket();

@@ -21,6 +21,7 @@ TEST(Split_IP_Address, ValidityAndParts)
         {"1..3.4", false, {"1", "", "3", "4"}},
         {"1.2.3.x", false, {"1", "2", "3", "x"}},
         {"1.2.3.-1", false, {"1", "2", "3", "-1"}},
+        {"", false, {"?", "?", "?", "?"}},
     };
     for (const Case& c : cases) {
         std::array<QString, 4> parts;

@@ -1,7 +1,7 @@
 #include "update/stand_in/job_check.h"
 
 #include "common/xml_file.h"
-#include "update/address_text.h"
+#include "common/ip_address.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -167,7 +167,7 @@ Job_Check Check_Update_Job(const QString& job_path)
     Check_Elements(protections, std::begin(protection), std::end(protection), QStringLiteral("Protections"),
         check.job_problems);
     check.device_address = Text_Of(root.child("IP_Address_Dev"));
-    if (!Split_IP_Address_For_Update(check.device_address).valid)
+    if (std::array<QString, 4> parts; !Split_IP_Address(check.device_address, parts))
         check.job_problems << QStringLiteral("device address \"%1\" is not a valid IPv4 address").arg(check.device_address);
 
     const pugi::xml_node operations = root.child("Operations");
