@@ -25,15 +25,55 @@ bool Split_IP_Address(const QString& text, std::array<QString, 4>& parts)
     return valid;
 }
 
-uint32_t Address_Number(const QString& text)
+namespace {
+
+QStringView Trimmed(QStringView text) { return Trimmed_View(text); }
+std::string_view Trimmed(std::string_view text) { return Trim_Blanks(text); }
+QStringView Left(QStringView text, qsizetype n) { return text.left(n); }
+std::string_view Left(std::string_view text, qsizetype n) { return text.substr(0, std::size_t(n)); }
+QStringView After(QStringView text, qsizetype at) { return text.mid(at + 1); }
+std::string_view After(std::string_view text, qsizetype at) { return text.substr(std::size_t(at) + 1); }
+qsizetype Dot(QStringView text) { return text.indexOf(u'.'); }
+qsizetype Dot(std::string_view text)
 {
-    std::array<QString, 4> parts;
-    if (!Split_IP_Address(text, parts))
-        return 0;
+    const std::size_t at = text.find('.');
+    return at == std::string_view::npos ? -1 : qsizetype(at);
+}
+
+// The same reading as Split_IP_Address, on views: it runs for every topic
+// row of every compile.
+template <typename View>
+uint32_t Read_Address_Number(View text)
+{
+    View rest = Trimmed(text);
     uint32_t number = 0;
-    for (const QString& part : parts)
-        number = (number << 8) | uint32_t(Whole_Number_Or(QStringView(part), 0));
+    for (int i = 0; i < 4; ++i) {
+        View part = rest;
+        if (i < 3) {
+            const qsizetype dot = Dot(rest);
+            if (dot < 0)
+                return 0;
+            part = Trimmed(Left(rest, dot));
+            rest = Trimmed(After(rest, dot));
+        }
+        const std::optional<int32_t> value = Read_Whole_Number(part);
+        if (!value || *value < 0 || *value > 255)
+            return 0;
+        number = (number << 8) | uint32_t(*value);
+    }
     return number;
+}
+
+} // namespace
+
+uint32_t Address_Number(QStringView text)
+{
+    return Read_Address_Number(text);
+}
+
+uint32_t Address_Number(std::string_view text)
+{
+    return Read_Address_Number(text);
 }
 
 int Variant_Interfaces(QStringList* names)

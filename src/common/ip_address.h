@@ -3,8 +3,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace velota {
 
@@ -17,7 +19,8 @@ bool Split_IP_Address(const QString& text, std::array<QString, 4>& parts);
 
 // The address a.b.c.d as a·2^24 + b·2^16 + c·2^8 + d, or 0 when the text is
 // not a valid dotted address.
-uint32_t Address_Number(const QString& text);
+uint32_t Address_Number(QStringView text);
+uint32_t Address_Number(std::string_view text);
 
 // The names of this variant's two sides, in the order of the Wi-Fi station
 // addresses 1 and 2; the result is their count.

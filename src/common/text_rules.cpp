@@ -77,13 +77,18 @@ std::optional<int32_t> Read_Whole_Number(std::string_view text)
 
 QString Trim_Blanks(QStringView text)
 {
+    return Trimmed_View(text).toString();
+}
+
+QStringView Trimmed_View(QStringView text)
+{
     qsizetype begin = 0;
     qsizetype end = text.size();
     while (begin < end && text[begin].unicode() <= 32)
         ++begin;
     while (end > begin && text[end - 1].unicode() <= 32)
         --end;
-    return text.mid(begin, end - begin).toString();
+    return text.mid(begin, end - begin);
 }
 
 std::string_view Trim_Blanks(std::string_view text)

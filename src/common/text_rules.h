@@ -26,6 +26,7 @@ inline int32_t Whole_Number_Or(std::string_view text, int32_t fallback)
 
 // Removes every character of code 0 to 32 at both ends.
 QString Trim_Blanks(QStringView text);
+QStringView Trimmed_View(QStringView text);
 std::string_view Trim_Blanks(std::string_view text);
 
 inline bool Is_Blank_Or_Control(char32_t c) { return c <= 32; }

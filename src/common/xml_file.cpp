@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QUtf8StringView>
 
 #include <cstring>
 
@@ -86,6 +87,14 @@ QString From_Utf8(const char* text)
     if (std::strncmp(text, "\xEF\xBB\xBF", 3) == 0)
         out.prepend(QChar(0xFEFF));
     return out;
+}
+
+QByteArray Valid_Utf8(const char* text)
+{
+    const QByteArray bytes(text);
+    if (QUtf8StringView(bytes).isValidUtf8())
+        return bytes;
+    return From_Utf8(bytes).toUtf8();
 }
 
 QString From_Utf8(const QByteArray& bytes)

@@ -40,4 +40,8 @@ bool Child_Text(pugi::xml_node parent, const char* name, QString& text);
 QString From_Utf8(const char* text);
 QString From_Utf8(const QByteArray& bytes);
 
+// The text as UTF-8 bytes; a malformed sequence becomes U+FFFD, as it does
+// when the text is read into a QString.
+QByteArray Valid_Utf8(const char* text);
+
 } // namespace velota

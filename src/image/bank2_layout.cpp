@@ -8,28 +8,6 @@
 namespace velota {
 namespace {
 
-// The UTF-8 byte count of a text without building the bytes. The texts come
-// from UTF-8 files, so they hold no lone surrogates; the serialiser's length
-// is checked against the places anyway.
-qsizetype Utf8_Length(const QString& text)
-{
-    qsizetype n = 0;
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < 0x80)
-            n += 1;
-        else if (c < 0x800)
-            n += 2;
-        else if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(text[i + 1].unicode())) {
-            n += 4;
-            ++i;
-        } else
-            n += 3;
-    }
-    return n;
-}
-
 class Place_Counter {
 public:
     uint64_t e = Bank2_Header_Size;
@@ -38,7 +16,7 @@ public:
 
     void Descriptor(TMQTTString& s)
     {
-        const qsizetype len = Utf8_Length(s.CString);
+        const qsizetype len = s.CString.size();
         if (len == 0) {
             s.Address = 0;
             s.Len = 0;
@@ -50,9 +28,9 @@ public:
     }
 
     // Returns the byte count; an empty text points at the shared empty text.
-    uint32_t Plain(const QString& text, uint32_t& add)
+    uint32_t Plain(const QByteArray& text, uint32_t& add)
     {
-        const qsizetype len = Utf8_Length(text);
+        const qsizetype len = text.size();
         if (len == 0) {
             add = Shared_Empty_Text;
             return 0;
@@ -78,13 +56,11 @@ void Put_Descriptor(Byte_Writer& w, const TMQTTString& s)
     w.put_u32(address);
 }
 
-void Put_Text(Byte_Writer& w, const QString& text)
+void Put_Text(Byte_Writer& w, const QByteArray& text)
 {
     if (text.isEmpty())
         return;
-    const QByteArray utf8 = text.toUtf8();
-    w.put_bytes(utf8.constData(), utf8.size());
-    w.put_u8(0);
+    w.put_bytes(text.constData(), text.size() + 1); // with its closing 0
 }
 
 } // namespace

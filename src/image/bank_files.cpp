@@ -27,13 +27,10 @@ bool Write_Complete(const QString& path, const QByteArray& bytes, QString* error
         *error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
         return false;
     }
+    // No fsync: the banks are rebuilt from the project files at every
+    // compile, and the renames below keep the pair consistent for the tool.
     QString reason;
-    bool written = Write_All(file, bytes, reason);
-    if (written && ::fsync(file.handle()) != 0) {
-        reason = System_Reason();
-        written = false;
-    }
-    if (!written) {
+    if (!Write_All(file, bytes, reason)) {
         *error = QStringLiteral("Cannot write %1: %2").arg(path, reason);
         file.close();
         QFile::remove(path);

@@ -13,13 +13,13 @@ public:
     void put_u8(uint8_t v) { out_.append(char(v)); }
     void put_u16(uint16_t v)
     {
-        put_u8(uint8_t(v));
-        put_u8(uint8_t(v >> 8));
+        const char b[2] = {char(v), char(v >> 8)};
+        out_.append(b, 2);
     }
     void put_u32(uint32_t v)
     {
-        put_u16(uint16_t(v));
-        put_u16(uint16_t(v >> 16));
+        const char b[4] = {char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+        out_.append(b, 4);
     }
     void put_i32(int32_t v) { put_u32(uint32_t(v)); }
     void put_bytes(const void* data, qsizetype size) { out_.append(static_cast<const char*>(data), size); }

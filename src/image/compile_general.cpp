@@ -22,39 +22,45 @@ public:
         }
     }
 
-    // The element's text, when it holds a single text or nothing.
-    bool Get(const char* key, QString& text) const
+    // The element's UTF-8 text, when it holds a single text or nothing;
+    // null for a missing element.
+    const char* Raw(const char* key) const
     {
         const auto it = first_.find(std::string_view(key));
         if (it == first_.end())
-            return false;
+            return nullptr;
         const pugi::xml_node first = it->second.first_child();
-        if (!first) {
-            text.clear();
-            return true;
-        }
+        if (!first)
+            return "";
         if (first.next_sibling() || (first.type() != pugi::node_pcdata && first.type() != pugi::node_cdata))
-            return false;
-        text = From_Utf8(first.value());
-        return true;
+            return nullptr;
+        return first.value();
     }
 
     QString Text(const char* key) const
     {
-        QString text;
-        return Get(key, text) ? text : QString();
+        const char* raw = Raw(key);
+        return raw ? From_Utf8(raw) : QString();
     }
 
+    // A text bound for bank 2, which holds UTF-8.
+    QByteArray Utf8(const char* key) const
+    {
+        const char* raw = Raw(key);
+        return raw ? Valid_Utf8(raw) : QByteArray();
+    }
+
+    // Numbers and flags are plain ASCII, so they are read from the bytes.
     int32_t Number(const char* key, int32_t fallback) const
     {
-        QString text;
-        return Get(key, text) ? Whole_Number_Or(QStringView(text), fallback) : fallback;
+        const char* raw = Raw(key);
+        return raw ? Whole_Number_Or(std::string_view(raw), fallback) : fallback;
     }
 
     bool Flag(const char* key) const
     {
-        QString text;
-        return Get(key, text) && text == QLatin1String("1");
+        const char* raw = Raw(key);
+        return raw && std::string_view(raw) == "1";
     }
 
     // Four number keys named prefix1 .. prefix4, each kept to its low byte.
@@ -136,24 +142,24 @@ void Compile_General_Parameters(pugi::xml_node root, TBank1_Record& b, TMQTT& m)
     }
     Put_Bank1_Text(b.Mobile_Init_Text, Mobile_Init_Text(k));
 
-    m.Server_Address = k.Text("MQTT_Server_URL");
+    m.Server_Address = k.Utf8("MQTT_Server_URL");
     m.Server_Port = uint16_t(k.Number("MQTT_Server_Port", 1883));
     TMQTTPacket_ConnectData& c = m.Connect_Data;
-    c.ClientID.CString = k.Text("MQTT_Client_ID");
+    c.ClientID.CString = k.Utf8("MQTT_Client_ID");
     c.KeepAliveInterval = uint16_t(k.Number("MQTT_Keep_Alive", 0));
     c.CleanSession = uint8_t(k.Number("MQTT_Clean_Session", 0));
     c.WillFlag = uint8_t(k.Number("MQTT_WillFlag", 0));
-    c.Will.TopicName.CString = k.Text("MQTT_Will_Topic_Name");
-    c.Will.WillMessage.CString = k.Text("MQTT_Will_Message");
+    c.Will.TopicName.CString = k.Utf8("MQTT_Will_Topic_Name");
+    c.Will.WillMessage.CString = k.Utf8("MQTT_Will_Message");
     c.Will.Retained = uint8_t(k.Number("MQTT_Will_Retained", 0));
     c.Will.QoS = uint8_t(k.Number("MQTT_Will_QoS", 0));
     m.onconnectFlag = uint8_t(k.Number("MQTT_PublishTopicConnection", 0));
-    m.onconnect.topicName.CString = k.Text("MQTT_Connection_Topic_Name");
-    m.onconnect.conn_message.CString = k.Text("MQTT_Connection_Message");
+    m.onconnect.topicName.CString = k.Utf8("MQTT_Connection_Topic_Name");
+    m.onconnect.conn_message.CString = k.Utf8("MQTT_Connection_Message");
     m.onconnect.reteined = uint8_t(k.Number("MQTT_Connection_Retained", 0));
     m.onconnect.qos = 0;
-    c.Username.CString = k.Text("MQTT_Username");
-    c.Password.CString = k.Text("MQTT_Password");
+    c.Username.CString = k.Utf8("MQTT_Username");
+    c.Password.CString = k.Utf8("MQTT_Password");
     m.Time_Poll = uint32_t(k.Number("MQTT_ASync_Send_Time", 10));
     m.topic_answer_dali = {};
 
@@ -198,12 +204,12 @@ void Compile_General_Parameters(pugi::xml_node root, TBank1_Record& b, TMQTT& m)
 
     m.TLS_Flag = uint32_t(k.Number("TLS_Enable", 0));
     m.TLS_Server_Authentication = uint32_t(k.Number("TLS_En_Server_Auth", 0));
-    m.TLS_Server_Cert = k.Text("TLS_Server_Auth_Certificate");
+    m.TLS_Server_Cert = k.Utf8("TLS_Server_Auth_Certificate");
     m.TLS_Client_Authentication = uint32_t(k.Number("TLS_En_Client_Auth", 0));
-    m.TLS_Client_Cert = k.Text("TLS_Client_Auth_Certificate");
-    m.TLS_Client_Key = k.Text("TLS_Client_Auth_Key");
-    m.TLS_Client_Key_Pass = k.Text("TLS_Client_Auth_Key_Password");
-    m.NTP_Server_Address = k.Text("NTP_Server_URL");
+    m.TLS_Client_Cert = k.Utf8("TLS_Client_Auth_Certificate");
+    m.TLS_Client_Key = k.Utf8("TLS_Client_Auth_Key");
+    m.TLS_Client_Key_Pass = k.Utf8("TLS_Client_Auth_Key_Password");
+    m.NTP_Server_Address = k.Utf8("NTP_Server_URL");
     m.NTP_Server_Poll = uint32_t(k.Number("NTP_Poll_Time", 1000));
 }
 

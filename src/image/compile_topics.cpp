@@ -5,37 +5,54 @@
 #include "common/xml_file.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string_view>
 #include <optional>
 
 namespace velota {
 namespace {
 
 constexpr int Max_Rows = 50;
-const QString Default_Template = QStringLiteral("$VALUE$");
+const QByteArray Default_Template = QByteArrayLiteral("$VALUE$");
 
-// One pass, so a template of many lines is not moved once per line.
-QString Without_Line_Breaks(const QString& text)
+// CR and LF are single bytes in UTF-8, never part of another character, so
+// they are removed from the bytes directly.
+QByteArray Without_Line_Breaks(QByteArray text)
 {
-    const auto is_break = [](QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); };
-    if (std::none_of(text.begin(), text.end(), is_break))
+    // The C string search finds each run between breaks quickly; a 0 byte
+    // inside the text only ends a run early and is copied like any other.
+    const qsizetype size = text.size();
+    qsizetype in = std::min(qsizetype(std::strcspn(text.constData(), "\r\n")), size);
+    if (in == size)
         return text;
-    QString out(text.size(), Qt::Uninitialized);
-    QChar* end = std::remove_copy_if(text.begin(), text.end(), out.data(), is_break);
-    out.truncate(end - out.constData());
-    return out;
+    char* const data = text.data();
+    qsizetype out = in;
+    while (in < size) {
+        const char c = data[in];
+        if (c == '\r' || c == '\n') {
+            ++in;
+            continue;
+        }
+        const qsizetype run = std::max<qsizetype>(1, std::min(qsizetype(std::strcspn(data + in, "\r\n")), size - in));
+        std::memmove(data + out, data + in, std::size_t(run));
+        out += run;
+        in += run;
+    }
+    text.truncate(out);
+    return text;
 }
 
-std::optional<QString> Attribute(pugi::xml_node row, const char* name)
+// Flags, numbers and the transport are plain ASCII, so they are read from the
+// attribute's bytes; only "Y" and "y" turn upper-case into "Y".
+bool Yes_Flag(const char* text)
 {
-    const pugi::xml_attribute a = row.attribute(name);
-    if (!a)
-        return std::nullopt;
-    return From_Utf8(a.value());
+    return text && (std::strcmp(text, "Y") == 0 || std::strcmp(text, "y") == 0);
 }
 
-bool Yes_Flag(const std::optional<QString>& text)
+bool Is_Udp(std::string_view text)
 {
-    return text && text->toUpper() == QLatin1String("Y");
+    const std::string_view t = Trim_Blanks(text);
+    return t.size() == 3 && (t[0] | 0x20) == 'u' && (t[1] | 0x20) == 'd' && (t[2] | 0x20) == 'p';
 }
 
 class Row_Reader {
@@ -45,27 +62,56 @@ public:
     {
     }
 
-    std::optional<QString> Optional(const char* name) const { return Attribute(row_, name); }
-
-    // A mandatory attribute; reports the row when it is missing.
-    std::optional<QString> Mandatory(const char* name) const
+    // The attribute's UTF-8 text, or null when it is missing.
+    const char* Raw(const char* name) const
     {
-        std::optional<QString> text = Attribute(row_, name);
+        const pugi::xml_attribute a = row_.attribute(name);
+        return a ? a.value() : nullptr;
+    }
+
+    // The same, with a missing attribute read as an empty text.
+    std::string_view Value(const char* name) const
+    {
+        const char* raw = Raw(name);
+        return raw ? std::string_view(raw) : std::string_view();
+    }
+
+    // A text bound for bank 2, as UTF-8.
+    std::optional<QByteArray> Optional_Utf8(const char* name) const
+    {
+        const char* raw = Raw(name);
+        if (!raw)
+            return std::nullopt;
+        return Valid_Utf8(raw);
+    }
+
+    std::optional<QByteArray> Mandatory_Utf8(const char* name) const
+    {
+        std::optional<QByteArray> text = Optional_Utf8(name);
         if (!text)
             Fail(QStringLiteral("has no attribute %1").arg(QLatin1String(name)));
         return text;
+    }
+
+    // A mandatory attribute; reports the row when it is missing.
+    const char* Mandatory(const char* name) const
+    {
+        const char* raw = Raw(name);
+        if (!raw)
+            Fail(QStringLiteral("has no attribute %1").arg(QLatin1String(name)));
+        return raw;
     }
 
     // QoS must be present and a whole number: a guessed QoS would change how
     // the broker delivers the topic.
     std::optional<int32_t> QoS() const
     {
-        const std::optional<QString> text = Mandatory("QoS");
+        const char* text = Mandatory("QoS");
         if (!text)
             return std::nullopt;
-        const std::optional<int32_t> value = Read_Whole_Number(QStringView(*text));
+        const std::optional<int32_t> value = Read_Whole_Number(std::string_view(text));
         if (!value)
-            Fail(QStringLiteral("has the QoS \"%1\", which is not a whole number").arg(*text));
+            Fail(QStringLiteral("has the QoS \"%1\", which is not a whole number").arg(From_Utf8(text)));
         return value;
     }
 
@@ -85,11 +131,11 @@ private:
 
 bool Compile_Publish_Row(const Row_Reader& r, TMQTT_Publish_Data& p)
 {
-    const std::optional<QString> topic = r.Mandatory("Topic");
+    const std::optional<QByteArray> topic = r.Mandatory_Utf8("Topic");
     if (!topic)
         return false;
     p.Publish_Topic.CString = Without_Line_Breaks(*topic);
-    const std::optional<QString> retained = r.Mandatory("Retained");
+    const char* retained = r.Mandatory("Retained");
     if (!retained)
         return false;
     p.Retained = Yes_Flag(retained) ? 1 : 0;
@@ -98,25 +144,24 @@ bool Compile_Publish_Row(const Row_Reader& r, TMQTT_Publish_Data& p)
         return false;
     p.QoS = *qos;
     p.Options = 0;
-    if (Yes_Flag(r.Optional("OnChange")))
+    if (Yes_Flag(r.Raw("OnChange")))
         p.Options |= Publish_On_Change;
-    if (Yes_Flag(r.Optional("OnCMD")))
+    if (Yes_Flag(r.Raw("OnCMD")))
         p.Options |= Publish_On_Command;
-    if (Yes_Flag(r.Optional("OnTimer")))
+    if (Yes_Flag(r.Raw("OnTimer")))
         p.Options |= Publish_On_Timer;
     p.Timer = 0;
     if (p.Options & Publish_On_Timer) {
-        const std::optional<QString> time = r.Optional("Time");
-        if (time)
-            p.Timer = uint32_t(Whole_Number_Or(QStringView(Trim_Blanks(QStringView(*time))), 0));
+        if (const char* time = r.Raw("Time"))
+            p.Timer = uint32_t(Whole_Number_Or(Trim_Blanks(std::string_view(time)), 0));
     }
-    p.Output_Template = Without_Line_Breaks(r.Optional("Template").value_or(Default_Template));
-    p.Input_Template = Without_Line_Breaks(r.Optional("InputTemplate").value_or(Default_Template));
+    p.Output_Template = Without_Line_Breaks(r.Optional_Utf8("Template").value_or(Default_Template));
+    p.Input_Template = Without_Line_Breaks(r.Optional_Utf8("InputTemplate").value_or(Default_Template));
     p.Type_Data = 0;
     p.Length = 0;
     p.Position = 0;
-    p.Source_IP_Address = Address_Number(r.Optional("IPAddress").value_or(QString()));
-    const std::optional<QString> mnemonic = r.Mandatory("Mnemonic");
+    p.Source_IP_Address = Address_Number(r.Value("IPAddress"));
+    const std::optional<QByteArray> mnemonic = r.Mandatory_Utf8("Mnemonic");
     if (!mnemonic)
         return false;
     p.Description = *mnemonic;
@@ -125,7 +170,7 @@ bool Compile_Publish_Row(const Row_Reader& r, TMQTT_Publish_Data& p)
 
 bool Compile_Subscribe_Row(const Row_Reader& r, TMQTTString& topic_filter, int32_t& qos_out, TMQTT_Subscribe_Data& s)
 {
-    const std::optional<QString> topic = r.Mandatory("Topic");
+    const std::optional<QByteArray> topic = r.Mandatory_Utf8("Topic");
     if (!topic)
         return false;
     topic_filter.CString = Without_Line_Breaks(*topic);
@@ -134,12 +179,11 @@ bool Compile_Subscribe_Row(const Row_Reader& r, TMQTTString& topic_filter, int32
         return false;
     qos_out = *qos;
     s.Type_SubData = 0;
-    s.IP_Address = Address_Number(r.Optional("IPAddress").value_or(QString()));
-    s.Port = uint16_t(Whole_Number_Or(QStringView(r.Optional("Port").value_or(QString())), 0));
-    const QString eth_type = Trim_Blanks(QStringView(r.Optional("EthType").value_or(QString()))).toUpper();
-    s.Proto = eth_type == QLatin1String("UDP") ? 1 : 0;
-    s.Input_Template = r.Optional("InputTemplate").value_or(Default_Template);
-    s.Output_Template = r.Optional("Template").value_or(Default_Template);
+    s.IP_Address = Address_Number(r.Value("IPAddress"));
+    s.Port = uint16_t(Whole_Number_Or(r.Value("Port"), 0));
+    s.Proto = Is_Udp(r.Value("EthType")) ? 1 : 0;
+    s.Input_Template = r.Optional_Utf8("InputTemplate").value_or(Default_Template);
+    s.Output_Template = r.Optional_Utf8("Template").value_or(Default_Template);
     s.Length = 0;
     s.Position = 0;
     return true;

@@ -4,6 +4,7 @@
 // the serialiser turns it into a device address (0x80000 + offset).
 
 #include <QList>
+#include <QByteArray>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -20,7 +21,7 @@ inline constexpr qsizetype Descriptor_Size = 12;
 // A text referenced by a 12-byte descriptor; an empty text is a null
 // reference (Address and Len 0).
 struct TMQTTString {
-    QString CString;
+    QByteArray CString;
     uint32_t Address = 0;
     int32_t Len = 0; // UTF-8 bytes without the closing 0
 };
@@ -59,9 +60,9 @@ struct TMQTT_Subscribe_Data {
     uint32_t Position = 0;
     uint32_t Length = 0;
     uint32_t Type_SubData = 0;
-    QString Input_Template;
+    QByteArray Input_Template;
     uint32_t Input_Template_Add = 0;
-    QString Output_Template;
+    QByteArray Output_Template;
     uint32_t Output_Template_Add = 0;
     uint32_t IP_Address = 0; // a·2^24 + b·2^16 + c·2^8 + d
     uint16_t Port = 0;
@@ -69,14 +70,14 @@ struct TMQTT_Subscribe_Data {
 };
 
 struct TMQTT_Publish_Data {
-    QString Description;
+    QByteArray Description;
     uint32_t Desc_Add = 0;
     TMQTTString Publish_Topic;
     uint8_t Retained = 0;
     int32_t QoS = 0;
-    QString Input_Template;
+    QByteArray Input_Template;
     uint32_t Input_Template_Add = 0;
-    QString Output_Template;
+    QByteArray Output_Template;
     uint32_t Output_Template_Add = 0;
     uint32_t Source_IP_Address = 0;
     uint32_t Position = 0;
@@ -94,7 +95,7 @@ inline constexpr uint32_t Publish_On_Timer = 1u << 2;
 struct TMQTT {
     uint32_t Mode = 0;
     uint32_t Time_Poll = 0;
-    QString Server_Address;
+    QByteArray Server_Address;
     uint32_t Server_Address_Add = 0;
     uint16_t Server_Port = 0;
     TMQTTPacket_ConnectData Connect_Data;
@@ -110,20 +111,20 @@ struct TMQTT {
     uint32_t Publish_Data_Add = 0;
     uint32_t TLS_Flag = 0;
     uint32_t TLS_Server_Authentication = 0;
-    QString TLS_Server_Cert;
+    QByteArray TLS_Server_Cert;
     uint32_t TLS_Server_Cert_Len = 0;
     uint32_t TLS_Server_Cert_Add = 0;
     uint32_t TLS_Client_Authentication = 0;
-    QString TLS_Client_Cert;
+    QByteArray TLS_Client_Cert;
     uint32_t TLS_Client_Cert_Len = 0;
     uint32_t TLS_Client_Cert_Add = 0;
-    QString TLS_Client_Key;
+    QByteArray TLS_Client_Key;
     uint32_t TLS_Client_Key_Len = 0;
     uint32_t TLS_Client_Key_Add = 0;
     uint32_t TLS_Client_Key_Password = 0;
-    QString TLS_Client_Key_Pass;
+    QByteArray TLS_Client_Key_Pass;
     uint32_t TLS_Client_Key_Add_Pass = 0;
-    QString NTP_Server_Address;
+    QByteArray NTP_Server_Address;
     uint32_t NTP_Server_Address_Add = 0;
     uint32_t NTP_Server_Poll = 0;
     uint8_t onconnectFlag = 0;

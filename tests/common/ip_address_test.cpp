@@ -40,6 +40,10 @@ TEST(Address_Number, PacksFirstPartHighestOrZeroWhenInvalid)
     EXPECT_EQ(Address_Number(QStringLiteral("192.168.1")), 0u);
     EXPECT_EQ(Address_Number(QStringLiteral("192.168.1.300")), 0u);
     EXPECT_EQ(Address_Number(QString()), 0u);
+    // Files give the same reading from their UTF-8 bytes.
+    EXPECT_EQ(Address_Number(std::string_view(" 192 . 168.1.10\t")), 0xC0A8010Au);
+    EXPECT_EQ(Address_Number(std::string_view("1.2.3.4.5")), 0u);
+    EXPECT_EQ(Address_Number(std::string_view("")), 0u);
 }
 
 TEST(Variant_Interfaces, NamesBothSides)

@@ -292,6 +292,18 @@ TEST(Compile_Topic_Tables, RowRules)
     EXPECT_EQ(At(images.Bank2, entry + 29, 4), QByteArray("\x0A\x01\xA8\xC0", 4));
 }
 
+TEST(Compile_Topic_Tables, LineBreaksGoWhereverTheyStand)
+{
+    const TMQTT m = Records(Sources(std::nullopt,
+        Topic_Xml("<row Topic='&#10;&#10;t&#13;&#10;&#13;u&#10;' Retained='N' QoS='0' Mnemonic='m'"
+                  " Template='&#10;x&#13;&#10;&#13;y&#10;z' InputTemplate='&#13;&#10;'/>",
+            "")));
+    ASSERT_EQ(m.Publish_Data.size(), 1);
+    EXPECT_EQ(m.Publish_Data[0].Publish_Topic.CString, QByteArray("tu"));
+    EXPECT_EQ(m.Publish_Data[0].Output_Template, QByteArray("xyz"));
+    EXPECT_EQ(m.Publish_Data[0].Input_Template, QByteArray(""));
+}
+
 TEST(Compile_Topic_Tables, AtMostFiftyRowsPerTable)
 {
     QByteArray rows;
