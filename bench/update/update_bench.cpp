@@ -1,8 +1,8 @@
-// From the press of Execute to the return of the updater launch, against the
-// loopback address: with the reachability check, and the same path without
-// it as the baseline. Each is run 20 times; compare the medians.
-//
-// The updater is a copy of /bin/true, so its own run time is negligible.
+// From the press of Execute to the start of the updater, against the loopback
+// address: with the reachability check, and the same path without it as the
+// baseline. Each is run 20 times; compare the medians. The launch is timed to
+// the moment the updater process exists (a wait limit of 0), so the updater's
+// own run and the 10 ms exit polls are not part of the figure.
 
 #include "app/run_state.h"
 #include "common/paths.h"
@@ -38,7 +38,7 @@ bool Job_And_Launch(const Run_State& state)
     QString error;
     if (!Compile_XML_Parameter_New_Boot(state, QStringLiteral("127.0.0.1"), 0, true, &error))
         return false;
-    return Start_Program(Join_Path(state.Exe_Dir, Updater_Name), QString(), false).started;
+    return Start_Program(Join_Path(state.Exe_Dir, Updater_Name), QString(), false, 0).started;
 }
 
 void BM_Execute_With_Check(benchmark::State& bench)

@@ -22,12 +22,15 @@ int Line_Of(const QByteArray& bytes, ptrdiff_t offset)
 
 } // namespace
 
-Xml_Load_Result Load_Xml_Bytes(const QByteArray& bytes, const QString& name, pugi::xml_document& doc, Blank_Texts blanks)
+namespace {
+
+unsigned Options_For(Blank_Texts blanks)
 {
-    doc.reset();
-    const unsigned options = Parse_Options | (blanks == Blank_Texts::Keep ? pugi::parse_ws_pcdata_single : 0u);
-    const pugi::xml_parse_result parsed
-        = doc.load_buffer(bytes.constData(), std::size_t(bytes.size()), options, pugi::encoding_auto);
+    return Parse_Options | (blanks == Blank_Texts::Keep ? pugi::parse_ws_pcdata_single : 0u);
+}
+
+Xml_Load_Result Parsed(const pugi::xml_parse_result& parsed, const QByteArray& bytes, const QString& name, pugi::xml_document& doc)
+{
     if (!parsed) {
         doc.reset();
         return {Xml_Status::Failed,
@@ -36,6 +39,24 @@ Xml_Load_Result Load_Xml_Bytes(const QByteArray& bytes, const QString& name, pug
                 .arg(Line_Of(bytes, parsed.offset))};
     }
     return {Xml_Status::Loaded, {}};
+}
+
+} // namespace
+
+Xml_Load_Result Load_Xml_Bytes(const QByteArray& bytes, const QString& name, pugi::xml_document& doc, Blank_Texts blanks)
+{
+    doc.reset();
+    const pugi::xml_parse_result parsed
+        = doc.load_buffer(bytes.constData(), std::size_t(bytes.size()), Options_For(blanks), pugi::encoding_auto);
+    return Parsed(parsed, bytes, name, doc);
+}
+
+Xml_Load_Result Load_Xml_In_Place(QByteArray& bytes, const QString& name, pugi::xml_document& doc, Blank_Texts blanks)
+{
+    doc.reset();
+    const pugi::xml_parse_result parsed
+        = doc.load_buffer_inplace(bytes.data(), std::size_t(bytes.size()), Options_For(blanks), pugi::encoding_auto);
+    return Parsed(parsed, bytes, name, doc);
 }
 
 Xml_Load_Result Load_Xml_File(const QString& path, pugi::xml_document& doc, Blank_Texts blanks)

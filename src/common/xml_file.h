@@ -28,6 +28,11 @@ Xml_Load_Result Load_Xml_File(const QString& path, pugi::xml_document& doc, Blan
 Xml_Load_Result Load_Xml_Bytes(
     const QByteArray& bytes, const QString& name, pugi::xml_document& doc, Blank_Texts blanks = Blank_Texts::Drop);
 
+// The same, parsing inside the bytes themselves (no copy when they are not
+// shared); the document points into them, so they must outlive it.
+Xml_Load_Result Load_Xml_In_Place(
+    QByteArray& bytes, const QString& name, pugi::xml_document& doc, Blank_Texts blanks = Blank_Texts::Drop);
+
 // The document as the tool writes it: no declaration, no indentation, UTF-8.
 QByteArray Xml_To_Bytes(const pugi::xml_document& doc);
 

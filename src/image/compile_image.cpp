@@ -32,8 +32,9 @@ bool Read_Optional_File(const QString& path, std::optional<QByteArray>& bytes, Q
             *error = QStringLiteral("%1 cannot be read: %2").arg(path, file.errorString());
         return false;
     }
-    // Read one byte past the limit so a file that grew meanwhile is caught.
-    QByteArray data = file.read(Max_Project_File_Size + 1);
+    // readAll sizes its buffer by the file; asking read() for the limit would
+    // allocate the whole limit first. A file that grew meanwhile is caught below.
+    QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError || data.size() > Max_Project_File_Size) {
         if (error)
             *error = QStringLiteral("%1 cannot be read: %2").arg(path, file.errorString());
@@ -43,9 +44,9 @@ bool Read_Optional_File(const QString& path, std::optional<QByteArray>& bytes, Q
     return true;
 }
 
-bool Parse(const QByteArray& bytes, const QString& name, pugi::xml_document& doc, Blank_Texts blanks, QString* error)
+bool Parse(QByteArray& bytes, const QString& name, pugi::xml_document& doc, Blank_Texts blanks, QString* error)
 {
-    const Xml_Load_Result loaded = Load_Xml_Bytes(bytes, name, doc, blanks);
+    const Xml_Load_Result loaded = Load_Xml_In_Place(bytes, name, doc, blanks);
     if (loaded.status == Xml_Status::Loaded)
         return true;
     if (error)
@@ -63,7 +64,7 @@ bool Read_Project_Sources(const Project_Files& files, Project_Sources& sources, 
         && Read_Optional_File(files.Topic_File, sources.Topics, error);
 }
 
-bool Compile_Records(const Project_Sources& sources, TBank1_Record& bank1, TMQTT& mqtt, QString* error,
+bool Compile_Records(Project_Sources sources, TBank1_Record& bank1, TMQTT& mqtt, QString* error,
     uint64_t* bank2_length)
 {
     bank1 = TBank1_Record{};
@@ -96,13 +97,13 @@ bool Compile_Records(const Project_Sources& sources, TBank1_Record& bank1, TMQTT
     return true;
 }
 
-Compile_Result Compile_Image(const Project_Sources& sources)
+Compile_Result Compile_Image(Project_Sources sources)
 {
     Compile_Result result;
     TBank1_Record bank1;
     TMQTT mqtt;
     uint64_t length = 0;
-    if (!Compile_Records(sources, bank1, mqtt, &result.Error, &length)) {
+    if (!Compile_Records(std::move(sources), bank1, mqtt, &result.Error, &length)) {
         if (result.Error.isEmpty())
             result.Error = QStringLiteral("The compile failed.");
         return result;
@@ -126,7 +127,7 @@ Compile_Result Compile_Image(const Project_Files& files)
     Compile_Result result;
     if (!Read_Project_Sources(files, sources, &result.Error))
         return result;
-    return Compile_Image(sources);
+    return Compile_Image(std::move(sources));
 }
 
 } // namespace velota

@@ -47,10 +47,12 @@ bool Read_Project_Sources(const Project_Files& files, Project_Sources& sources, 
 // Resets both records to their defaults and fills them from the sources, with
 // every place in bank 2 assigned. Fails on a malformed file, a bad topic row
 // or a bank 2 that would not fit.
-bool Compile_Records(const Project_Sources& sources, TBank1_Record& bank1, TMQTT& mqtt, QString* error,
+// The sources are taken by value: the files are parsed inside their bytes,
+// so a caller that moves them in saves a copy.
+bool Compile_Records(Project_Sources sources, TBank1_Record& bank1, TMQTT& mqtt, QString* error,
     uint64_t* bank2_length = nullptr);
 
-Compile_Result Compile_Image(const Project_Sources& sources);
+Compile_Result Compile_Image(Project_Sources sources);
 Compile_Result Compile_Image(const Project_Files& files);
 
 } // namespace velota
