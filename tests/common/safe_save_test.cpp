@@ -7,8 +7,6 @@
 
 #include "support/files.h"
 
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace velota;
 using velota::testing::Read_File;
@@ -35,15 +33,8 @@ TEST(SafeSave, AWriteCutShortLeavesThePreviousFile)
     QString error;
     ASSERT_TRUE(Save_File_Atomically(path, "previous content", &error));
 
-    // A file-size limit makes the write fail half way, as a full disk would.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old {};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 8;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const bool saved = Save_File_Atomically(path, QByteArray(4096, 'x'), &error);
-    setrlimit(RLIMIT_FSIZE, &old);
+    const bool saved = velota::testing::With_File_Size_Limit(
+        8, [&] { return Save_File_Atomically(path, QByteArray(4096, 'x'), &error); });
 
     EXPECT_FALSE(saved);
     EXPECT_TRUE(error.contains(path)) << error.toStdString();

@@ -5,8 +5,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 
 #include "support/files.h"
 
@@ -70,16 +68,10 @@ TEST_F(Bank_Files, AWriteCutShortChangesNeither)
 {
     Previous_Pair();
     next.Bank2 = QByteArray(4096, 'm');
-    // A file-size limit cuts the second write short, as a full disk would.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old {};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 3000;
-    setrlimit(RLIMIT_FSIZE, &small);
+    // Bank 1 fits under the limit; bank 2 is cut short.
     QString error;
-    const bool written = Write_Bank_Files(bank1, bank2, next, &error);
-    setrlimit(RLIMIT_FSIZE, &old);
+    const bool written
+        = velota::testing::With_File_Size_Limit(3000, [&] { return Write_Bank_Files(bank1, bank2, next, &error); });
     EXPECT_FALSE(written);
     EXPECT_TRUE(error.contains(QStringLiteral("bank2.bin"))) << error.toStdString();
     Expect_Previous_Pair_Only();
