@@ -29,6 +29,4 @@ QString Trim_Blanks(QStringView text);
 QStringView Trimmed_View(QStringView text);
 std::string_view Trim_Blanks(std::string_view text);
 
-inline bool Is_Blank_Or_Control(char32_t c) { return c <= 32; }
-
 } // namespace velota
