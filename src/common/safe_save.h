@@ -1,22 +1,28 @@
 #pragma once
 // Every file the tool writes goes through here: the new content is written to
-// a temporary file beside the target and renamed over it only when complete,
-// so a failed or interrupted write never leaves a damaged file behind.
+// a new temporary file beside the target, created exclusively under a unique
+// name, and renamed over the target only when complete. A failed or
+// interrupted write never leaves a damaged file behind, and a link planted at
+// either name is never written through: the rename replaces the link itself.
 
 #include <QByteArray>
-#include <QFileDevice>
 #include <QString>
 
 namespace velota {
 
+enum class Sync { Yes, No };
+
 // On failure returns false and puts the system's reason, naming the file,
 // into error; the previous file is untouched.
-bool Save_File_Atomically(const QString& path, const QByteArray& bytes, QString* error);
+bool Save_File_Atomically(const QString& path, const QByteArray& bytes, QString* error, Sync sync = Sync::Yes);
 
-// Writes all bytes to an open file and flushes them. A short write (full
-// disk, size limit) can pass unnoticed through the buffered layer, so what
-// reached the file is compared with what was meant. On failure reason holds
-// the system's words.
-bool Write_All(QFileDevice& file, const QByteArray& bytes, QString& reason);
+// The first half of the above: a complete new file beside path (in the same
+// folder, so it can be renamed over path), holding bytes in full. Its name is
+// put in temp_path. On failure nothing is left behind and error says why,
+// naming path.
+bool Write_Temporary_Beside(const QString& path, const QByteArray& bytes, Sync sync, QString& temp_path, QString& error);
+
+// rename(2): replaces whatever is at to, a link included, without following it.
+bool Rename_File(const QString& from, const QString& to, QString* reason = nullptr);
 
 } // namespace velota

@@ -1,57 +1,95 @@
 #include "image/bank_files.h"
 
 #include "common/paths.h"
+#include "common/read_file.h"
 #include "common/safe_save.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QThread>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace velota {
 namespace {
 
-QString System_Reason()
-{
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
-
-bool Write_Complete(const QString& path, const QByteArray& bytes, QString* error)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        *error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
-        return false;
+// Held while the pair is written, so that two compiles into one folder (two
+// command lines, or the window and a command line) cannot interleave their
+// renames and leave bank 1 of one beside bank 2 of the other.
+class Folder_Lock {
+public:
+    ~Folder_Lock()
+    {
+        if (fd_ >= 0)
+            ::close(fd_); // releases the lock
     }
-    // No fsync: the banks are rebuilt from the project files at every
-    // compile, and the renames below keep the pair consistent for the tool.
-    QString reason;
-    if (!Write_All(file, bytes, reason)) {
-        *error = QStringLiteral("Cannot write %1: %2").arg(path, reason);
-        file.close();
-        QFile::remove(path);
-        return false;
+
+    bool Acquire(const QString& folder, int wait_ms, QString& error)
+    {
+        const QString path = Join_Path(folder, QString::fromLatin1(Bank_Lock_File_Name));
+        // O_NOFOLLOW: a link planted at the name is refused, not opened.
+        fd_ = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+        struct stat st {};
+        if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+            error = QStringLiteral("Cannot lock %1: %2")
+                        .arg(path, fd_ < 0 ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("it is not a regular file"));
+            return false;
+        }
+        for (int waited = 0;; waited += 10) {
+            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0)
+                return true;
+            if (errno != EWOULDBLOCK && errno != EINTR) {
+                error = QStringLiteral("Cannot lock %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+                return false;
+            }
+            if (waited >= wait_ms) {
+                error = QStringLiteral("Another compile is writing the bank files in %1; nothing was written. "
+                                       "Try again when it has finished.")
+                            .arg(folder);
+                return false;
+            }
+            QThread::msleep(10);
+        }
     }
-    file.close();
-    return true;
+
+private:
+    int fd_ = -1;
+};
+
+// A second name for the current bank 1, so it can be put back after a
+// failure. link() never follows a link at either name and fails on an
+// existing one, so only a fresh name is created.
+bool Keep_Backup(const QString& path, QString& backup)
+{
+    const QFileInfo info(path);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString name = QStringLiteral("%1/.%2.old.%3")
+                                 .arg(info.path(), info.fileName())
+                                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        if (::link(QFile::encodeName(path).constData(), QFile::encodeName(name).constData()) == 0) {
+            backup = name;
+            return true;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    // A file system without hard links: a copy, written like any new file.
+    const File_Read current = Read_Regular_File(path, Bank2_Max_Size);
+    QString error;
+    return current.Ok() && Write_Temporary_Beside(path, current.Bytes, Sync::No, backup, error);
 }
 
-bool Rename(const QString& from, const QString& to)
+bool Exists(const QString& path)
 {
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
-
-// A second name for the current file, so it can be put back after a failure.
-bool Keep_Backup(const QString& path, const QString& backup)
-{
-    QFile::remove(backup);
-    if (::link(QFile::encodeName(path).constData(), QFile::encodeName(backup).constData()) == 0)
-        return true;
-    return QFile::copy(path, backup);
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
 } // namespace
@@ -67,43 +105,50 @@ bool Write_Bank_Files(const QString& bank1_path, const QString& bank2_path, cons
             return false;
         }
     }
-
-    const QString new1 = bank1_path + QStringLiteral(".new");
-    const QString new2 = bank2_path + QStringLiteral(".new");
-    const QString old1 = bank1_path + QStringLiteral(".old");
-    if (!Write_Complete(new1, images.Bank1, &message))
+    Folder_Lock lock;
+    if (!lock.Acquire(QFileInfo(bank1_path).absolutePath(), Bank_Lock_Wait_Ms, message))
         return false;
-    if (!Write_Complete(new2, images.Bank2, &message)) {
+
+    // No fsync: the banks are rebuilt from the project files at every
+    // compile, and the renames below keep the pair consistent for the tool.
+    QString new1, new2, old1;
+    if (!Write_Temporary_Beside(bank1_path, images.Bank1, Sync::No, new1, message))
+        return false;
+    if (!Write_Temporary_Beside(bank2_path, images.Bank2, Sync::No, new2, message)) {
         QFile::remove(new1);
         return false;
     }
 
-    const bool had_bank1 = QFileInfo::exists(bank1_path);
+    const bool had_bank1 = Exists(bank1_path);
     if (had_bank1 && !Keep_Backup(bank1_path, old1)) {
         message = QStringLiteral("Cannot keep a copy of %1 while replacing it; nothing was changed.").arg(bank1_path);
         QFile::remove(new1);
         QFile::remove(new2);
         return false;
     }
-    if (!Rename(new1, bank1_path)) {
-        message = QStringLiteral("Cannot replace %1: %2").arg(bank1_path, System_Reason());
+    QString why;
+    if (!Rename_File(new1, bank1_path, &why)) {
+        message = QStringLiteral("Cannot replace %1: %2").arg(bank1_path, why);
         QFile::remove(new1);
         QFile::remove(new2);
-        QFile::remove(old1);
+        if (had_bank1)
+            QFile::remove(old1);
         return false;
     }
-    if (!Rename(new2, bank2_path)) {
-        message = QStringLiteral("Cannot replace %1: %2").arg(bank2_path, System_Reason());
+    if (!Rename_File(new2, bank2_path, &why)) {
+        message = QStringLiteral("Cannot replace %1: %2").arg(bank2_path, why);
         QFile::remove(new2);
         // Put the first file back so the two stay a matching pair.
-        const bool restored = had_bank1 ? Rename(old1, bank1_path) : QFile::remove(bank1_path);
+        const bool restored = had_bank1 ? Rename_File(old1, bank1_path) : QFile::remove(bank1_path);
         if (!restored)
             message += QStringLiteral(" %1 could not be restored; compile again before updating the device.")
                            .arg(bank1_path);
-        QFile::remove(old1);
+        if (had_bank1)
+            QFile::remove(old1);
         return false;
     }
-    QFile::remove(old1);
+    if (had_bank1)
+        QFile::remove(old1);
     return true;
 }
 

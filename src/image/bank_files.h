@@ -7,9 +7,15 @@
 
 namespace velota {
 
-// Writes both images to temporary files beside the targets (creating the
+// The lock file beside bank 1 that serialises writers of one folder, and how
+// long a second writer waits for the first before giving up.
+inline constexpr const char* Bank_Lock_File_Name = ".bank_files.lock";
+inline constexpr int Bank_Lock_Wait_Ms = 5000;
+
+// Writes both images to new temporary files beside the targets (creating the
 // folders when missing) and replaces the targets only when both are
-// complete. On failure returns false with the reason in error; both earlier
+// complete; a link at any of these names is replaced, never written through.
+// Writers of one folder take turns through the lock file. On failure returns false with the reason in error; both earlier
 // files are then as they were, unless even restoring the first failed, which
 // error says.
 bool Write_Bank_Files(const QString& bank1_path, const QString& bank2_path, const Bank_Images& images, QString* error);

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -49,4 +50,18 @@ TEST(SafeSave, AFolderThatIsMissingIsReportedWithTheReason)
     QString error;
     EXPECT_FALSE(Save_File_Atomically(dir.filePath("missing/a.xml"), "x", &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(SafeSave, ALinkAtTheNameIsReplacedNotWrittenThrough)
+{
+    QTemporaryDir dir;
+    const QString victim = dir.filePath("victim.txt");
+    const QString path = dir.filePath("a.xml");
+    Write_File(victim, "keep me");
+    ASSERT_TRUE(QFile::link(victim, path));
+    QString error;
+    ASSERT_TRUE(Save_File_Atomically(path, "new", &error)) << error.toStdString();
+    EXPECT_EQ(Read_File(victim), QByteArray("keep me"));
+    EXPECT_FALSE(QFileInfo(path).isSymLink());
+    EXPECT_EQ(Read_File(path), QByteArray("new"));
 }

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -32,7 +33,10 @@ protected:
     {
         EXPECT_EQ(Read_File(bank1), QByteArray("old bank 1"));
         EXPECT_EQ(Read_File(bank2), QByteArray("old bank 2"));
-        EXPECT_EQ(QDir(bin).entryList(QDir::Files).size(), 2) << QDir(bin).entryList(QDir::Files).join(' ').toStdString();
+        // Temporaries are hidden files: none may be left behind.
+        QStringList left = QDir(bin).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        left.removeAll(QLatin1String(Bank_Lock_File_Name));
+        EXPECT_EQ(left, (QStringList{QStringLiteral("bank1.bin"), QStringLiteral("bank2.bin")}));
     }
 };
 
@@ -54,14 +58,29 @@ TEST_F(Bank_Files, ReplacesAnEarlierPair)
     EXPECT_EQ(Read_File(bank2), next.Bank2);
 }
 
-TEST_F(Bank_Files, FailedWriteOfTheSecondFileChangesNeither)
+TEST_F(Bank_Files, LinksPlantedAtTheNamesAreReplacedNotWrittenThrough)
 {
     Previous_Pair();
-    ASSERT_TRUE(QDir().mkpath(bank2 + QStringLiteral(".new/blocker")));
+    const QString victim = dir.filePath(QStringLiteral("victim.txt"));
+    Write_File(victim, "keep me");
+    ASSERT_TRUE(QFile::remove(bank1));
+    ASSERT_TRUE(QFile::link(victim, bank1));
+    ASSERT_TRUE(QFile::link(victim, bank2 + QStringLiteral(".new")));
+    ASSERT_TRUE(QFile::link(victim, QStringLiteral("%1/.bank1.bin.XXXXXX").arg(bin)));
     QString error;
-    EXPECT_FALSE(Write_Bank_Files(bank1, bank2, next, &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("bank2.bin"))) << error.toStdString();
-    Expect_Previous_Pair_Only();
+    ASSERT_TRUE(Write_Bank_Files(bank1, bank2, next, &error)) << error.toStdString();
+    EXPECT_EQ(Read_File(victim), QByteArray("keep me"));
+    EXPECT_FALSE(QFileInfo(bank1).isSymLink());
+    EXPECT_EQ(Read_File(bank1), next.Bank1);
+    EXPECT_EQ(Read_File(bank2), next.Bank2);
+
+    // A link at the lock file's name is refused rather than opened.
+    ASSERT_TRUE(QFile::remove(QStringLiteral("%1/%2").arg(bin, QLatin1String(Bank_Lock_File_Name))));
+    ASSERT_TRUE(QFile::link(victim, QStringLiteral("%1/%2").arg(bin, QLatin1String(Bank_Lock_File_Name))));
+    EXPECT_FALSE(Write_Bank_Files(bank1, bank2, Bank_Images{QByteArray(2048, 'x'), QByteArray(213, 'y')}, &error));
+    EXPECT_TRUE(error.contains(QLatin1String(Bank_Lock_File_Name))) << error.toStdString();
+    EXPECT_EQ(Read_File(victim), QByteArray("keep me"));
+    EXPECT_EQ(Read_File(bank1), next.Bank1);
 }
 
 TEST_F(Bank_Files, AWriteCutShortChangesNeither)
