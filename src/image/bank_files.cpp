@@ -135,6 +135,8 @@ bool Write_Bank_Files(const QString& bank1_path, const QString& bank2_path, cons
             QFile::remove(old1);
         return false;
     }
+    if (Between_Bank_Renames_Hook)
+        Between_Bank_Renames_Hook();
     if (!Rename_File(new2, bank2_path, &why)) {
         message = QStringLiteral("Cannot replace %1: %2").arg(bank2_path, why);
         QFile::remove(new2);

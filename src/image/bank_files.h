@@ -10,7 +10,7 @@ namespace velota {
 // The lock file beside bank 1 that serialises writers of one folder, and how
 // long a second writer waits for the first before giving up.
 inline constexpr const char* Bank_Lock_File_Name = ".bank_files.lock";
-inline constexpr int Bank_Lock_Wait_Ms = 5000;
+inline constexpr int Bank_Lock_Wait_Ms = 3000;
 
 // Writes both images to new temporary files beside the targets (creating the
 // folders when missing) and replaces the targets only when both are
@@ -19,6 +19,10 @@ inline constexpr int Bank_Lock_Wait_Ms = 5000;
 // files are then as they were, unless even restoring the first failed, which
 // error says.
 bool Write_Bank_Files(const QString& bank1_path, const QString& bank2_path, const Bank_Images& images, QString* error);
+
+// Called, when set, between replacing bank 1 and bank 2: lets a test widen
+// that moment to show that a second writer cannot slip in.
+inline void (*Between_Bank_Renames_Hook)() = nullptr;
 
 // The same into PROJECT/bin/bank1.bin and PROJECT/bin/bank2.bin.
 bool Write_Bank_Files(const QString& project_path, const Bank_Images& images, QString* error);

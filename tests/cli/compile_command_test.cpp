@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -56,6 +57,42 @@ TEST(Cli_Compile, FailureWritesNothing)
     const QString target = out.filePath(QStringLiteral("never"));
     EXPECT_NE(Run_Compile({project.path(), QStringLiteral("--out"), target}), 0);
     EXPECT_FALSE(QDir(target).exists());
+}
+
+TEST(Cli_Compile, TwoCompilesIntoOneFolderLeaveAMatchingPair)
+{
+    // Two projects that differ in both banks, and the pair each one writes.
+    QTemporaryDir work;
+    const QString projects[2] = {work.filePath(QStringLiteral("a")), work.filePath(QStringLiteral("b"))};
+    QByteArray pairs[2];
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(QDir().mkpath(projects[i]));
+        Write_File(projects[i] + QStringLiteral("/ParGen.xml"),
+            i == 0 ? "<Par_Gen><Eth_Conn_Device_Name>first</Eth_Conn_Device_Name><MQTT_Server_URL>a</MQTT_Server_URL></Par_Gen>"
+                   : "<Par_Gen><Eth_Conn_Device_Name>second</Eth_Conn_Device_Name><MQTT_Server_URL>bb</MQTT_Server_URL></Par_Gen>");
+        const QString alone = work.filePath(QStringLiteral("alone%1").arg(i));
+        ASSERT_EQ(Run_Compile({projects[i], QStringLiteral("--out"), alone}), 0);
+        pairs[i] = Read_File(alone + QStringLiteral("/bank1.bin")) + Read_File(alone + QStringLiteral("/bank2.bin"));
+    }
+    ASSERT_NE(pairs[0].left(2048), pairs[1].left(2048));
+    ASSERT_NE(pairs[0].mid(2048), pairs[1].mid(2048));
+
+    const QString out = work.filePath(QStringLiteral("shared"));
+    for (int round = 0; round < 30; ++round) {
+        QProcess runs[2];
+        for (int i = 0; i < 2; ++i)
+            runs[i].start(QStringLiteral(VELOTA_CLI), {QStringLiteral("compile"), projects[i], QStringLiteral("--out"), out});
+        int succeeded = 0;
+        for (QProcess& run : runs) {
+            ASSERT_TRUE(run.waitForFinished(60000));
+            succeeded += run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
+        }
+        // The second waits for the first; neither may report success for a
+        // pair it did not leave behind.
+        EXPECT_EQ(succeeded, 2) << "round " << round;
+        const QByteArray found = Read_File(out + QStringLiteral("/bank1.bin")) + Read_File(out + QStringLiteral("/bank2.bin"));
+        ASSERT_TRUE(found == pairs[0] || found == pairs[1]) << "round " << round << ": bank 1 and bank 2 of different compiles";
+    }
 }
 
 TEST(Cli_Compile, BadArguments)

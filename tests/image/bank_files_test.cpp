@@ -3,6 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
+
+#include <atomic>
+#include <thread>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -81,6 +88,54 @@ TEST_F(Bank_Files, LinksPlantedAtTheNamesAreReplacedNotWrittenThrough)
     EXPECT_TRUE(error.contains(QLatin1String(Bank_Lock_File_Name))) << error.toStdString();
     EXPECT_EQ(Read_File(victim), QByteArray("keep me"));
     EXPECT_EQ(Read_File(bank1), next.Bank1);
+}
+
+TEST_F(Bank_Files, ASecondWriterWaitsForTheFirst)
+{
+    // The first writer pauses between its two renames; the second, started
+    // then, must not put its pair in meanwhile.
+    static std::atomic<bool> paused;
+    paused = false;
+    Between_Bank_Renames_Hook = [] {
+        if (!paused.exchange(true))
+            QThread::msleep(300);
+    };
+    const Bank_Images other{QByteArray(2048, 'o'), QByteArray(300, 'p')};
+    bool first_ok = false, second_ok = false;
+    QString first_error, second_error;
+    std::thread first([&] { first_ok = Write_Bank_Files(bank1, bank2, next, &first_error); });
+    for (int waited = 0; !paused && waited < 10000; ++waited)
+        QThread::msleep(1);
+    if (!paused) {
+        first.join();
+        Between_Bank_Renames_Hook = nullptr;
+        FAIL() << "the first writer never reached its second rename: " << first_error.toStdString();
+    }
+    std::thread second([&] { second_ok = Write_Bank_Files(bank1, bank2, other, &second_error); });
+    first.join();
+    second.join();
+    Between_Bank_Renames_Hook = nullptr;
+
+    EXPECT_TRUE(first_ok) << first_error.toStdString();
+    EXPECT_TRUE(second_ok) << second_error.toStdString();
+    EXPECT_EQ(Read_File(bank1), other.Bank1);
+    EXPECT_EQ(Read_File(bank2), other.Bank2);
+}
+
+TEST_F(Bank_Files, AWriterThatWaitsTooLongGivesUpWithAMessage)
+{
+    ASSERT_TRUE(QDir().mkpath(bin));
+    Previous_Pair();
+    // Another process holds the lock: flock conflicts between open files.
+    const int fd = ::open(QFile::encodeName(bin + QStringLiteral("/") + QLatin1String(Bank_Lock_File_Name)).constData(),
+        O_RDWR | O_CREAT, 0666);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    QString error;
+    EXPECT_FALSE(Write_Bank_Files(bank1, bank2, next, &error));
+    ::close(fd);
+    EXPECT_TRUE(error.contains(QStringLiteral("Another compile"))) << error.toStdString();
+    Expect_Previous_Pair_Only();
 }
 
 TEST_F(Bank_Files, AWriteCutShortChangesNeither)
