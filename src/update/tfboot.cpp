@@ -61,6 +61,10 @@ TFBoot::TFBoot(Run_State& state, QWidget* parent)
     L_Checking = new QLabel(P_Address);
     L_Checking->setObjectName(QStringLiteral("L_Checking"));
     L_Checking->setTextFormat(Qt::PlainText);
+    // Its room is kept while hidden, so the fixed-size dialog does not jump.
+    QSizePolicy keep_room = L_Checking->sizePolicy();
+    keep_room.setRetainSizeWhenHidden(true);
+    L_Checking->setSizePolicy(keep_room);
     L_Checking->hide();
     address->addWidget(L_Checking);
 
