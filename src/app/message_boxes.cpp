@@ -13,7 +13,11 @@ void Install_Message_Boxes()
     Set_Prompt_Handler([](const Prompt& prompt) {
         QMessageBox box(QApplication::activeWindow());
         box.setWindowTitle(Software_Code);
+        // Texts name files and addresses: shown as typed, and selectable so
+        // they can be copied.
+        box.setTextFormat(Qt::PlainText);
         box.setText(prompt.text);
+        box.setTextInteractionFlags(Qt::TextSelectableByMouse);
         switch (prompt.kind) {
         case Prompt_Kind::Error:
             box.setIcon(QMessageBox::Critical);

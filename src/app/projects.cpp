@@ -7,6 +7,8 @@
 #include <QDirIterator>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace velota {
 
 bool Is_Plain_Folder_Name(const QString& name)
@@ -20,7 +22,10 @@ int Create_New_Project(Run_State& state, const QString& name)
     if (name.isEmpty())
         return 107;
     const QString folder = Join_Path(state.Projects_Dir, name);
-    if (Is_Plain_Folder_Name(name) && QFileInfo(folder).isDir())
+    // Names differing only in letter case would name one folder on a file
+    // system blind to case, and Open could not tell them apart.
+    if (Is_Plain_Folder_Name(name)
+        && (QFileInfo(folder).isDir() || Search_Open_Conf(Load_Existing_Configuration(state.Projects_Dir), name) >= 0))
         return 106;
     // A name that would reach outside the projects folder is refused like
     // any other name the file system cannot take.
@@ -35,12 +40,21 @@ int Create_New_Project(Run_State& state, const QString& name)
 
 QStringList Load_Existing_Configuration(const QString& projects_dir)
 {
+    // Folders and links to folders only: a FIFO, a socket or a dangling link
+    // opened as a project would only fail later, when its bin is written.
     QStringList names;
-    QDirIterator it(projects_dir, QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QDirIterator it(projects_dir, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         it.next();
-        names.append(it.fileName());
+        if (it.fileInfo().isDir())
+            names.append(it.fileName());
     }
+    // The file system's order is arbitrary; ties in letter case are broken
+    // exactly so that the order never changes between listings.
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int folded = a.compare(b, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a < b;
+    });
     return names;
 }
 
@@ -61,7 +75,12 @@ QString Current_Project_Folder(const Run_State& state)
 
 int Preselected_Entry(const QStringList& names, const Run_State& state)
 {
-    const int found = Search_Open_Conf(names, Current_Project_Folder(state));
+    // Folders made before the names were compared ignoring case may differ
+    // only in it: the current one's own entry comes first.
+    const QString current = Current_Project_Folder(state);
+    int found = int(names.indexOf(current));
+    if (found < 0)
+        found = Search_Open_Conf(names, current);
     if (found >= 0)
         return found;
     return names.isEmpty() ? -1 : 0;

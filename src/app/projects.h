@@ -13,10 +13,11 @@ namespace velota {
 bool Is_Plain_Folder_Name(const QString& name);
 
 // New Configuration's OK. Returns 0 when the project was created and made
-// active, else the number of the message to show (107, 106 or 105).
+// active, else the number of the message to show (107, 106 or 105). A name
+// equal to an existing project's ignoring letter case already exists.
 int Create_New_Project(Run_State& state, const QString& name);
 
-// The project folders in the order the file system lists them.
+// The project folders (and links to folders), sorted by name ignoring letter case.
 QStringList Load_Existing_Configuration(const QString& projects_dir);
 
 // Index of the first entry equal to name ignoring letter case, or -1.
@@ -25,8 +26,8 @@ int Search_Open_Conf(const QStringList& names, const QString& name);
 // The active project's folder name as the Open dialog looks it up.
 QString Current_Project_Folder(const Run_State& state);
 
-// The entry the Open dialog selects when shown: the current project's entry,
-// else the first, else none (-1).
+// The entry the Open dialog selects when shown: the current project's entry
+// (its exact name before one equal ignoring case), else the first, else none (-1).
 int Preselected_Entry(const QStringList& names, const Run_State& state);
 
 // Open Configuration's OK: makes Name_Conf the active project (none when empty).

@@ -12,6 +12,7 @@
 #include "update/tfboot.h"
 
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -20,7 +21,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTextDocument>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace velota {
@@ -38,6 +41,9 @@ QString Download_Url()
     return Maker_Site + QStringLiteral("/Home/download/download.asp#GW4821");
 }
 
+const char* const No_Browser =
+    "No web browser could be started for this link. To open the page, copy its address into a browser:\n\n%1";
+
 const char* const Sibling_Variants[] = {"M-Bus", "Modbus", "CAN", "CANopen", "DeviceNet", "PROFINET", "PROFIBUS",
     "DMX", "KNX", "SNMP", "BACnet", "DALI"};
 
@@ -49,12 +55,13 @@ TFVelotaFirmWare::TFVelotaFirmWare(const QString& exe_dir, QWidget* parent)
     , timer_update_(new QTimer(this))
 {
     setObjectName(QStringLiteral("TFVelotaFirmWare"));
+    Open_Url = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 
     // Controls of this variant.
     title_ = new Title_Panel(this);
     L_New_Version = new QLabel(title_);
     L_New_Version->setObjectName(QStringLiteral("L_New_Version"));
-    L_New_Version->setOpenExternalLinks(true);
+    connect(L_New_Version, &QLabel::linkActivated, this, &TFVelotaFirmWare::Open_Link);
     L_New_Version->hide();
     title_->layout()->addWidget(L_New_Version);
 
@@ -63,6 +70,11 @@ TFVelotaFirmWare::TFVelotaFirmWare(const QString& exe_dir, QWidget* parent)
         b->setObjectName(QLatin1String(name));
         b->setIconSize(QSize(32, 32));
         b->setFlat(true);
+        // All three alike: none is a default button or takes the focus, so
+        // none carries a frame the others lack.
+        b->setAutoDefault(false);
+        b->setDefault(false);
+        b->setFocusPolicy(Qt::NoFocus);
         connect(b, &QPushButton::clicked, this, [this, button] { Btn_Click(button); });
         return b;
     };
@@ -76,6 +88,11 @@ TFVelotaFirmWare::TFVelotaFirmWare(const QString& exe_dir, QWidget* parent)
     L_Conf_Line1->setObjectName(QStringLiteral("L_Conf_Line1"));
     L_Conf_Line2 = new QLabel(this);
     L_Conf_Line2->setObjectName(QStringLiteral("L_Conf_Line2"));
+    // The window has a fixed size: the project name takes the width the
+    // window has and is elided, never widening it.
+    L_Conf_Line2->setTextFormat(Qt::PlainText);
+    L_Conf_Line2->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    L_Conf_Line2->installEventFilter(this);
     QFont bold = L_Conf_Line2->font();
     bold.setBold(true);
     L_Conf_Line2->setFont(bold);
@@ -91,7 +108,7 @@ TFVelotaFirmWare::TFVelotaFirmWare(const QString& exe_dir, QWidget* parent)
     Btn_Update_Device = Step_Button("Btn_Update_Device", Main_Button::Update_Device);
     L_Web = new QLabel(this);
     L_Web->setObjectName(QStringLiteral("L_Web"));
-    L_Web->setOpenExternalLinks(true);
+    connect(L_Web, &QLabel::linkActivated, this, &TFVelotaFirmWare::Open_Link);
     L_Web->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(Maker_Home_Url(), QStringLiteral("www.norvex.example")));
 
     // Sibling variants share this window but are never shown here.
@@ -207,7 +224,34 @@ void TFVelotaFirmWare::Refresh_Frame()
 {
     const Frame_Lines lines = Configuration_Frame(state_.Project_Name);
     L_Conf_Line1->setText(lines.first);
-    L_Conf_Line2->setText(lines.second);
+    frame_second_line_ = lines.second;
+    L_Conf_Line2->setToolTip(
+        state_.Project_Name.isEmpty() ? QString() : Qt::convertFromPlainText(state_.Project_Name, Qt::WhiteSpaceNoWrap));
+    Elide_Frame_Name();
+}
+
+void TFVelotaFirmWare::Elide_Frame_Name()
+{
+    // Until the layout has given the line its width there is none to fit.
+    if (!L_Conf_Line2->testAttribute(Qt::WA_Resized)) {
+        L_Conf_Line2->setText(frame_second_line_);
+        return;
+    }
+    L_Conf_Line2->setText(
+        L_Conf_Line2->fontMetrics().elidedText(frame_second_line_, Qt::ElideRight, L_Conf_Line2->contentsRect().width()));
+}
+
+bool TFVelotaFirmWare::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == L_Conf_Line2 && event->type() == QEvent::Resize)
+        Elide_Frame_Name();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFVelotaFirmWare::Open_Link(const QString& link)
+{
+    if (!Open_Url(QUrl(link)))
+        Ask_User(Prompt_Kind::Information, QString::fromLatin1(No_Browser).arg(link));
 }
 
 void TFVelotaFirmWare::Btn_Click(Main_Button button)

@@ -12,6 +12,7 @@
 class QLabel;
 class QPushButton;
 class QTimer;
+class QUrl;
 
 namespace velota {
 
@@ -45,7 +46,14 @@ public:
     // Asks the vendor's service for a newer version; true when there is one.
     std::function<bool()> Check_Version = [] { return false; };
 
+    // Opens a link in the system's browser; false when none could be started.
+    std::function<bool(const QUrl&)> Open_Url;
+
+    // A link was clicked: open it, or show its address to be copied.
+    void Open_Link(const QString& link);
+
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -54,6 +62,7 @@ private:
     void Open_Project();
     void Update_Device();
     QPushButton* Step_Button(const char* name, Main_Button button);
+    void Elide_Frame_Name();
 
     Run_State state_;
     QTimer* timer_update_;
@@ -67,6 +76,7 @@ private:
     QLabel* L_Begin;
     QLabel* L_Conf_Line1;
     QLabel* L_Conf_Line2;
+    QString frame_second_line_; // before eliding
     QLabel* L_Step[8];
     QPushButton* Btn_New;
     QPushButton* Btn_Open;

@@ -6,8 +6,16 @@
 #include "image/compile_image.h"
 
 #include <QDir>
+#include <QStringList>
+
+#include <cstdio>
 
 namespace velota::cli {
+namespace {
+
+const char* const Missing_Project_File = "%1 does not exist: its defaults were compiled in its place.";
+
+} // namespace
 
 int Run_Compile(const QStringList& args)
 {
@@ -36,17 +44,36 @@ int Run_Compile(const QStringList& args)
 
     const Project_Files files{Join_Path(project, QStringLiteral("ParGen.xml")),
         Join_Path(project, QStringLiteral("MQTT_Set_Topic.xml"))};
-    const Compile_Result result = Compile_Image(files);
+    Project_Sources sources;
+    QString error;
+    if (!Read_Project_Sources(files, sources, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    // A missing file is no error, but the user should know the image holds
+    // defaults in its place.
+    QStringList notes;
+    if (!sources.ParGen)
+        notes << QString::fromLatin1(Missing_Project_File).arg(files.ParGen_File);
+    if (!sources.Topics)
+        notes << QString::fromLatin1(Missing_Project_File).arg(files.Topic_File);
+    const Compile_Result result = Compile_Image(std::move(sources));
     if (!result.Ok()) {
         std::fprintf(stderr, "%s\n", qPrintable(result.Error));
         return 1;
     }
-    QString error;
-    if (!Write_Bank_Files(Join_Path(out, QStringLiteral("bank1.bin")), Join_Path(out, QStringLiteral("bank2.bin")),
-            result.Images, &error)) {
+    const QString bank1 = Join_Path(out, QStringLiteral("bank1.bin"));
+    const QString bank2 = Join_Path(out, QStringLiteral("bank2.bin"));
+    if (!Write_Bank_Files(bank1, bank2, result.Images, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
+    for (const QString& note : notes)
+        std::printf("%s\n", qPrintable(note));
+    std::printf("Wrote %s (%lld bytes)\nWrote %s (%lld bytes)\n", qPrintable(bank1),
+        static_cast<long long>(result.Images.Bank1.size()), qPrintable(bank2),
+        static_cast<long long>(result.Images.Bank2.size()));
+    std::fflush(stdout);
     return 0;
 }
 

@@ -25,4 +25,14 @@ void Remember_Update_Choices(Run_State& state, const QString& address_text, int 
 // device stayed silent, 1037 when no try had a result.
 int Failed_Check_Message(int ping_res);
 
+// The firmware image a job with this option names and the updater needs, when
+// it is not there: the job is then not started. Empty when the option writes
+// no firmware or the file is present.
+QString Missing_Firmware(const Run_State& state, int option);
+
+// Texts the message table has no entry for.
+QString No_Echo_Permission_Text(const QString& program_path);
+QString Missing_Firmware_Text(const QString& firmware_path);
+QString Checking_Address_Text(const QString& address_text);
+
 } // namespace velota

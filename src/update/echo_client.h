@@ -24,6 +24,10 @@ public:
     // Looks, without blocking, for the reply to the last request. On
     // Answered, bytes_received holds the size of the echo reply.
     virtual Echo_Poll Poll_Reply(int& bytes_received) = 0;
+
+    // True when Set_Target failed because the system lets this user open no
+    // echo socket: the address is then not at fault.
+    virtual bool Permission_Denied() const { return false; }
 };
 
 using Echo_Client_Factory = std::function<std::unique_ptr<Echo_Client>()>;

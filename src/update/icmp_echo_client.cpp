@@ -105,12 +105,21 @@ bool Icmp_Echo_Client::Open_Socket()
     return false;
 }
 
+bool Icmp_Echo_Client::Permission_Denied() const
+{
+    // The datagram kind reports EACCES outside net.ipv4.ping_group_range, the
+    // raw kind EPERM without CAP_NET_RAW.
+    return fd_ < 0 && (open_error_ == EACCES || open_error_ == EPERM);
+}
+
 bool Icmp_Echo_Client::Set_Target(const QString& address_text)
 {
     awaiting_ = false;
     std::array<QString, 4> parts;
-    if (!Split_IP_Address(address_text, parts))
+    if (!Split_IP_Address(address_text, parts)) {
+        open_error_ = 0; // the address is at fault, whatever an earlier try met
         return false;
+    }
     target_ = 0;
     for (const QString& part : parts)
         target_ = (target_ << 8) | uint32_t(Whole_Number_Or(QStringView(part), 0));

@@ -24,6 +24,7 @@ public:
     bool Set_Target(const QString& address_text) override;
     bool Send_Request() override;
     Echo_Poll Poll_Reply(int& bytes_received) override;
+    bool Permission_Denied() const override;
 
     Icmp_Socket_Kind Kind() const { return kind_; }
     // The system's reason when no socket could be opened.

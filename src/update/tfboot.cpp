@@ -1,6 +1,7 @@
 #include "update/tfboot.h"
 
 #include "app/run_state.h"
+#include "app/title_panel.h"
 #include "common/paths.h"
 #include "common/prompts.h"
 #include "lang/message_table.h"
@@ -9,6 +10,7 @@
 #include "update/update_job.h"
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -38,18 +40,8 @@ TFBoot::TFBoot(Run_State& state, QWidget* parent)
         return panel;
     };
 
-    P_Title = make_panel("P_Title");
-    auto* title = new QVBoxLayout(P_Title);
-    L_Software_Code = new QLabel(P_Title);
-    L_Software_Code->setObjectName(QStringLiteral("L_Software_Code"));
-    QFont big = L_Software_Code->font();
-    big.setBold(true);
-    big.setPointSize(big.pointSize() + 6);
-    L_Software_Code->setFont(big);
-    L_Description = new QLabel(P_Title);
-    L_Description->setObjectName(QStringLiteral("L_Description"));
-    title->addWidget(L_Software_Code);
-    title->addWidget(L_Description);
+    P_Title = new Title_Panel(this);
+    outer->addWidget(P_Title);
 
     P_Address = make_panel("P_Address");
     auto* address = new QVBoxLayout(P_Address);
@@ -66,6 +58,15 @@ TFBoot::TFBoot(Run_State& state, QWidget* parent)
         fields->addWidget(E_IP[i]);
     }
     address->addLayout(fields);
+    L_Checking = new QLabel(P_Address);
+    L_Checking->setObjectName(QStringLiteral("L_Checking"));
+    L_Checking->setTextFormat(Qt::PlainText);
+    // Its room is kept while hidden, so the fixed-size dialog does not jump.
+    QSizePolicy keep_room = L_Checking->sizePolicy();
+    keep_room.setRetainSizeWhenHidden(true);
+    L_Checking->setSizePolicy(keep_room);
+    L_Checking->hide();
+    address->addWidget(L_Checking);
 
     P_Options = make_panel("P_Options");
     auto* options = new QVBoxLayout(P_Options);
@@ -113,7 +114,7 @@ TFBoot::TFBoot(Run_State& state, QWidget* parent)
 void TFBoot::Set_Lang()
 {
     setWindowTitle(Msg(1002));
-    L_Description->setText(Msg(1003));
+    P_Title->description()->setText(Msg(1003));
     L_IP_Address->setText(Msg(1006));
     E_IP[0]->setToolTip(Msg(1021));
     E_IP[1]->setToolTip(Msg(1022));
@@ -135,7 +136,7 @@ void TFBoot::Set_Lang()
 void TFBoot::showEvent(QShowEvent* event)
 {
     Set_Lang();
-    L_Software_Code->setText(Software_Code);
+    P_Title->code()->setText(Software_Code);
     const bool ethernet = Form_Type == 1;
     P_Address->setVisible(ethernet);
     P_Options->setVisible(ethernet);
@@ -186,21 +187,37 @@ void TFBoot::Execute_Update()
     const int option = CB_Update_Options->currentIndex();
     const bool read_back = CB_Update_Option_Read_Back->isChecked();
 
+    // The updater could not write a firmware that is not there; say so before
+    // the check, the job and the updater.
+    const QString firmware = Missing_Firmware(state_, option);
+    if (!firmware.isEmpty()) {
+        Show_Error(Missing_Firmware_Text(firmware));
+        return;
+    }
+
     checking_ = true;
     closed_during_check_ = false;
     Btn_Execute->setEnabled(false);
+    L_Checking->setText(Checking_Address_Text(address_text));
+    L_Checking->show();
+    QApplication::setOverrideCursor(Qt::BusyCursor);
     std::unique_ptr<Echo_Client> client = echo_factory_();
     Ping_Environment env = env_factory_();
     env.abandoned = [this] { return closed_during_check_; };
     const bool reachable = client && ping_.Send_Ping(*client, address_text, env);
+    const bool permission_denied = !reachable && client && client->Permission_Denied();
     client.reset();
+    QApplication::restoreOverrideCursor();
+    L_Checking->hide();
     Btn_Execute->setEnabled(true);
     checking_ = false;
     if (closed_during_check_)
         return; // the user left the dialog: no update, no message
 
     if (!reachable) {
-        if (Failed_Check_Message(ping_.ping_res) == 1036)
+        if (permission_denied)
+            Show_Error(No_Echo_Permission_Text(QCoreApplication::applicationFilePath()));
+        else if (Failed_Check_Message(ping_.ping_res) == 1036)
             Show_Warning(Msg(1036));
         else
             Show_Error(Msg(1037));

@@ -19,6 +19,7 @@ class QPushButton;
 namespace velota {
 
 struct Run_State;
+class Title_Panel;
 
 class TFBoot : public QDialog {
     Q_OBJECT
@@ -59,15 +60,14 @@ private:
     bool checking_ = false;
     bool closed_during_check_ = false;
 
-    QFrame* P_Title;
+    Title_Panel* P_Title;
     QFrame* P_Address;
     QFrame* P_Options;
     QFrame* P_Buttons;
     QFrame* P_Serial;
     QFrame* P_Search;
-    QLabel* L_Software_Code;
-    QLabel* L_Description;
     QLabel* L_IP_Address;
+    QLabel* L_Checking;
     QLineEdit* E_IP[4];
     QLabel* L_Update_Options;
     QComboBox* CB_Update_Options;

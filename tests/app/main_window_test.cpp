@@ -155,3 +155,78 @@ TEST(MainWindow, VersionTimerFollowsTheInternetFlags)
     window.Timer_Tick();
     EXPECT_TRUE(link->isHidden());
 }
+
+TEST(MainWindow, LongProjectNameIsElidedAndKeepsTheWidth)
+{
+    QTemporaryDir dir;
+    TFVelotaFirmWare window(dir.path());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const int width = window.width();
+    auto* name_line = window.findChild<QLabel*>("L_Conf_Line2");
+
+    const QString name(240, QLatin1Char('W'));
+    window.state().Project_Name = name;
+    window.Refresh_Frame();
+    QApplication::processEvents();
+    EXPECT_EQ(window.width(), width);
+    EXPECT_LE(window.width(), 1280);
+    EXPECT_NE(name_line->text(), name);
+    EXPECT_TRUE(name_line->text().endsWith(QChar(0x2026))) << name_line->text().toStdString();
+    EXPECT_LE(name_line->fontMetrics().horizontalAdvance(name_line->text()), name_line->width());
+    EXPECT_TRUE(name_line->toolTip().contains(name));
+
+    // A short name is shown whole; no project, no hint.
+    window.state().Project_Name = "Line 1";
+    window.Refresh_Frame();
+    EXPECT_EQ(name_line->text(), "Line 1");
+    window.state().Project_Name.clear();
+    window.Refresh_Frame();
+    EXPECT_EQ(name_line->text(), Msg(10));
+    EXPECT_EQ(name_line->toolTip(), "");
+}
+
+TEST(MainWindow, IconButtonsAreAlikeAndTakeNoFocus)
+{
+    QTemporaryDir dir;
+    TFVelotaFirmWare window(dir.path());
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (const char* name : {"Btn_Information", "Btn_Options", "Btn_Close"}) {
+        SCOPED_TRACE(name);
+        auto* b = window.findChild<QPushButton*>(name);
+        EXPECT_EQ(b->focusPolicy(), Qt::NoFocus);
+        EXPECT_FALSE(b->autoDefault());
+        EXPECT_FALSE(b->isDefault());
+        EXPECT_TRUE(b->isFlat());
+        EXPECT_NE(QApplication::focusWidget(), b);
+    }
+}
+
+TEST(MainWindow, LinkWithoutABrowserShowsItsAddress)
+{
+    QTemporaryDir dir;
+    TFVelotaFirmWare window(dir.path());
+    QList<QUrl> opened;
+    bool browser = false;
+    window.Open_Url = [&](const QUrl& url) {
+        opened << url;
+        return browser;
+    };
+    Prompt_Recorder prompts;
+    const QString home = "http://www.norvex.example/HOME/default.asp?frompg=CF4821";
+    auto* web = window.findChild<QLabel*>("L_Web");
+    ASSERT_TRUE(web->text().contains(home));
+
+    emit web->linkActivated(home);
+    EXPECT_EQ(opened, QList<QUrl>{QUrl(home)});
+    ASSERT_EQ(prompts.prompts.size(), 1u);
+    EXPECT_EQ(prompts.prompts[0].kind, Prompt_Kind::Information);
+    EXPECT_TRUE(prompts.texts[0].contains(home)) << prompts.texts[0].toStdString();
+
+    browser = true;
+    emit window.findChild<QLabel*>("L_New_Version")->linkActivated(home);
+    EXPECT_EQ(opened.size(), 2);
+    EXPECT_EQ(prompts.texts.size(), 1) << "a link a browser opened needs no message";
+}

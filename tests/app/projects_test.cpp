@@ -6,6 +6,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <sys/stat.h>
+
 using namespace velota;
 
 namespace {
@@ -35,6 +38,7 @@ TEST(NewProject, RefusesNamesWithTheirMessage)
     const Case cases[] = {
         {"", 107},
         {"Existing", 106},
+        {"EXISTING", 106}, // one folder where letter case is not told apart
         {"../outside", 105},
         {"a/b", 105},
         {".", 105},
@@ -71,28 +75,50 @@ TEST(NewProject, AMissingProjectsFolderIsRefused)
     EXPECT_EQ(Create_New_Project(ws.state, "A"), 105);
 }
 
-TEST(OpenProject, ListsFoldersOnlyAndPreselectsIgnoringCase)
+TEST(OpenProject, ListsFoldersOnlySortedIgnoringCase)
 {
     Workspace ws;
-    QDir(ws.projects()).mkpath("Alpha/bin");
-    QDir(ws.projects()).mkdir("beta");
-    QDir(ws.projects()).mkdir(".hidden");
-    QFile file(ws.projects("notes.txt"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
+    const QString elsewhere = ws.dir.filePath("elsewhere");
+    QDir().mkdir(elsewhere);
+    struct Entry {
+        const char* name;
+        std::function<bool(const QString&)> make;
+        bool listed;
+    };
+    const Entry entries[] = {
+        {"beta", [](const QString& p) { return QDir().mkdir(p); }, true},
+        {"Alpha", [](const QString& p) { return QDir().mkpath(p + "/bin"); }, true},
+        {"alpha", [](const QString& p) { return QDir().mkdir(p); }, true},
+        {".hidden", [](const QString& p) { return QDir().mkdir(p); }, true},
+        {"Gamma link", [&](const QString& p) { return QFile::link(elsewhere, p); }, true},
+        {"notes.txt", [](const QString& p) { QFile f(p); return f.open(QIODevice::WriteOnly); }, false},
+        {"fifo", [](const QString& p) { return mkfifo(QFile::encodeName(p).constData(), 0600) == 0; }, false},
+        {"dangling", [&](const QString& p) { return QFile::link(ws.dir.filePath("gone"), p); }, false},
+        {"file link", [&](const QString& p) { return QFile::link(ws.projects("notes.txt"), p); }, false},
+    };
+    for (const Entry& e : entries)
+        ASSERT_TRUE(e.make(ws.projects(e.name))) << e.name;
 
-    QStringList names = Load_Existing_Configuration(ws.projects());
-    QStringList sorted = names;
-    sorted.sort();
-    EXPECT_EQ(sorted, (QStringList{".hidden", "Alpha", "beta"}));
+    EXPECT_EQ(Load_Existing_Configuration(ws.projects()),
+        (QStringList{".hidden", "Alpha", "alpha", "beta", "Gamma link"}));
+    EXPECT_EQ(Load_Existing_Configuration(ws.dir.filePath("missing")), QStringList{});
+}
 
+TEST(OpenProject, PreselectsTheCurrentProjectIgnoringCase)
+{
+    const QStringList names{"Alpha", "beta", "Boiler Room 1", "boiler room 1"};
+    Workspace ws;
     ws.state.Project_Path = ws.projects("BETA");
-    EXPECT_EQ(names[Preselected_Entry(names, ws.state)], "beta");
+    EXPECT_EQ(Preselected_Entry(names, ws.state), 1);
+    // Of two folders differing only in case, the current one's own.
+    ws.state.Project_Path = ws.projects("boiler room 1");
+    EXPECT_EQ(Preselected_Entry(names, ws.state), 3);
+    ws.state.Project_Path = ws.projects("Boiler Room 1");
+    EXPECT_EQ(Preselected_Entry(names, ws.state), 2);
     ws.state.Project_Path.clear();
     EXPECT_EQ(Preselected_Entry(names, ws.state), 0);
     EXPECT_EQ(Preselected_Entry({}, ws.state), -1);
     EXPECT_EQ(Search_Open_Conf(names, "gamma"), -1);
-    EXPECT_EQ(Load_Existing_Configuration(ws.dir.filePath("missing")), QStringList{});
 }
 
 TEST(OpenProject, ActivatesTheChosenNameOrNone)

@@ -14,16 +14,36 @@ namespace {
 using velota::testing::Read_File;
 using velota::testing::Write_File;
 
-TEST(Cli_Compile, WritesBothBanksIntoTheProjectBinFolder)
+// Runs the compile and returns what it printed on standard output.
+QString Compile_Output(const QStringList& args, int* code)
+{
+    ::testing::internal::CaptureStdout();
+    *code = Run_Compile(args);
+    return QString::fromStdString(::testing::internal::GetCapturedStdout());
+}
+
+TEST(Cli_Compile, WritesBothBanksIntoTheProjectBinFolderAndSaysSo)
 {
     QTemporaryDir project;
     Write_File(project.filePath(QStringLiteral("ParGen.xml")), "<Par_Gen><MQTT_Server_URL>b</MQTT_Server_URL></Par_Gen>");
-    ASSERT_EQ(Run_Compile({project.path()}), 0);
+    int code = -1;
+    const QString printed = Compile_Output({project.path()}, &code);
+    ASSERT_EQ(code, 0);
     const QString bank1 = project.filePath(QStringLiteral("bin/bank1.bin"));
     const QString bank2 = project.filePath(QStringLiteral("bin/bank2.bin"));
     EXPECT_EQ(Read_File(bank1).size(), 2048);
     EXPECT_EQ(Read_File(bank2).size(), 215);
+    // The missing topic file is named: the image holds its defaults.
+    EXPECT_EQ(printed,
+        project.filePath(QStringLiteral("MQTT_Set_Topic.xml"))
+            + QStringLiteral(" does not exist: its defaults were compiled in its place.\n"
+                             "Wrote %1 (2048 bytes)\nWrote %2 (215 bytes)\n")
+                  .arg(bank1, bank2));
     EXPECT_EQ(Run_Dump({bank1, bank2}), 0);
+
+    Write_File(project.filePath(QStringLiteral("MQTT_Set_Topic.xml")), "<r><MQTT_Publish/><MQTT_Subscribe/></r>");
+    EXPECT_FALSE(Compile_Output({project.path()}, &code).contains(QStringLiteral("does not exist")));
+    EXPECT_EQ(code, 0);
 }
 
 TEST(Cli_Compile, OutFolderIsCreated)
@@ -31,9 +51,17 @@ TEST(Cli_Compile, OutFolderIsCreated)
     QTemporaryDir project;
     QTemporaryDir out;
     const QString target = out.filePath(QStringLiteral("a/b"));
-    ASSERT_EQ(Run_Compile({project.path(), QStringLiteral("--out"), target}), 0);
+    int code = -1;
+    const QStringList lines
+        = Compile_Output({project.path(), QStringLiteral("--out"), target}, &code).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(code, 0);
     EXPECT_EQ(Read_File(target + QStringLiteral("/bank1.bin")).size(), 2048);
     EXPECT_FALSE(QDir(project.filePath(QStringLiteral("bin"))).exists());
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[0].startsWith(project.filePath(QStringLiteral("ParGen.xml")) + " does not exist"));
+    EXPECT_TRUE(lines[1].startsWith(project.filePath(QStringLiteral("MQTT_Set_Topic.xml")) + " does not exist"));
+    EXPECT_EQ(lines[2], QStringLiteral("Wrote %1/bank1.bin (2048 bytes)").arg(target));
+    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("Wrote %1/bank2.bin (").arg(target)));
 }
 
 TEST(Cli_Compile, FailureWritesNothing)

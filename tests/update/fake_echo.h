@@ -24,6 +24,7 @@ public:
         : clock_(std::move(clock)), script_(std::move(reply_after)), rest_(rest) { }
 
     bool target_ok = true;
+    bool permission_denied = false; // with target_ok false: no socket allowed
     int fail_send_at = -1; // try index whose send fails
     QString target;
     int sent = 0;
@@ -43,6 +44,7 @@ public:
         answered_ = false;
         return true;
     }
+    bool Permission_Denied() const override { return permission_denied; }
     Echo_Poll Poll_Reply(int& bytes) override
     {
         if (answered_ || delay_ == Silent || clock_->now - sent_at_ < delay_)

@@ -4,12 +4,15 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <net/if.h>
 #include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -114,4 +117,75 @@ TEST(Icmp_Echo_Client, Datagram_Socket_Works_Where_The_System_Allows_It)
     if (WEXITSTATUS(status) == 77)
         GTEST_SKIP() << "no network namespace with datagram ICMP for this test";
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+namespace {
+
+bool Write_Proc(const char* path, const char* text)
+{
+    const int fd = open(path, O_WRONLY);
+    const ssize_t size = ssize_t(std::strlen(text));
+    const bool ok = fd >= 0 && write(fd, text, size_t(size)) == size;
+    if (fd >= 0)
+        close(fd);
+    return ok;
+}
+
+// A network namespace of the child's own: directly as root, else inside a
+// user namespace that maps the caller to root.
+bool Own_Network_Namespace()
+{
+    if (unshare(CLONE_NEWNET) == 0)
+        return true;
+    const uid_t uid = getuid();
+    const gid_t gid = getgid();
+    if (unshare(CLONE_NEWUSER | CLONE_NEWNET) != 0)
+        return false;
+    char map[64];
+    std::snprintf(map, sizeof map, "0 %u 1", unsigned(uid));
+    if (!Write_Proc("/proc/self/uid_map", map) || !Write_Proc("/proc/self/setgroups", "deny"))
+        return false;
+    std::snprintf(map, sizeof map, "0 %u 1", unsigned(gid));
+    return Write_Proc("/proc/self/gid_map", map);
+}
+
+} // namespace
+
+// A user who may open neither echo socket kind: the datagram kind is closed
+// to every group by net.ipv4.ping_group_range and the raw kind needs a
+// capability the child drops. The client must say so, not blame the address.
+TEST(Icmp_Echo_Client, No_Socket_Allowed_Is_Told_Apart_From_A_Bad_Address)
+{
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (!Own_Network_Namespace() || !Write_Proc("/proc/sys/net/ipv4/ping_group_range", "1 0"))
+            _exit(77);
+        __user_cap_header_struct header {_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct none[2] {};
+        if (syscall(SYS_capset, &header, none) != 0)
+            _exit(77);
+
+        Icmp_Echo_Client client;
+        if (client.Set_Target(QStringLiteral("127.0.0.1")))
+            _exit(1);
+        if (!client.Permission_Denied())
+            _exit(2);
+        Ping_Check check;
+        int64_t now = 0;
+        const Ping_Environment env {[&] { return now; }, [&] { now += Ping_Wait_Step_Ms; }, {}};
+        if (check.Send_Ping(client, QStringLiteral("127.0.0.1"), env) || check.ping_res != 0)
+            _exit(3);
+        // An unusable address is still the address's fault.
+        if (client.Set_Target(QStringLiteral("1.2.3.256")) || client.Permission_Denied())
+            _exit(4);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "no network namespace of the test's own here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: a socket opened; 2: not told as missing permission; "
+                                         "3: the check did not fail at once; 4: a bad address blamed on permission";
 }

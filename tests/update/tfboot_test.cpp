@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -63,6 +64,12 @@ TEST(TFBoot, Opening_Shows_Texts_And_Remembered_Choices)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.boot));
 
     EXPECT_EQ(w.boot.windowTitle(), Msg(1002));
+    // The same title band as the other dialogs: filled, with code and description.
+    auto* band = w.boot.findChild<QFrame*>("P_Title");
+    ASSERT_NE(band, nullptr);
+    EXPECT_TRUE(band->autoFillBackground());
+    EXPECT_EQ(band->findChild<QLabel*>("L_Software_Code")->text(), Software_Code);
+    EXPECT_EQ(band->findChild<QLabel*>("L_Description")->text(), Msg(1003));
     EXPECT_EQ(w.Options()->count(), 3);
     EXPECT_EQ(w.Options()->itemText(0), Msg(1015));
     EXPECT_EQ(w.Options()->itemText(2), Msg(1017));
@@ -105,25 +112,32 @@ TEST(TFBoot, Dot_Moves_Between_Fields_And_Never_Enters_The_Text)
 
 TEST(TFBoot, Failed_Checks_Warn_And_Remember_Nothing)
 {
+    enum class Client { Silent_Device, Real, No_Permission };
     struct Case {
         const char* name;
         QStringList address;
-        int rest;
+        Client client;
         QString prompt;
     };
     const Case cases[] = {
-        {"silent device", {"10", "0", "0", "9"}, Silent, "warning:" + Msg(1036)},
-        {"third field empty", {"10", "0", "", "9"}, 1, "error:" + Msg(1037)},
-        {"field above 255", {"10", "0", "256", "9"}, 1, "error:" + Msg(1037)},
+        {"silent device", {"10", "0", "0", "9"}, Client::Silent_Device, "warning:" + Msg(1036)},
+        {"third field empty", {"10", "0", "", "9"}, Client::Real, "error:" + Msg(1037)},
+        {"field above 255", {"10", "0", "256", "9"}, Client::Real, "error:" + Msg(1037)},
+        // The address is not to blame when no echo socket may be opened.
+        {"no permission for echo", {"10", "0", "0", "9"}, Client::No_Permission,
+            "error:" + No_Echo_Permission_Text(QCoreApplication::applicationFilePath())},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Boot_Window w;
         // The real client refuses unusable addresses before sending anything.
         w.boot.Set_Echo_Client_Factory([&w, &c]() -> std::unique_ptr<Echo_Client> {
-            if (c.rest == Silent)
-                return std::make_unique<Fake_Echo_Client>(w.clock, std::vector<int> {}, Silent);
-            return std::make_unique<Icmp_Echo_Client>();
+            if (c.client == Client::Real)
+                return std::make_unique<Icmp_Echo_Client>();
+            auto fake = std::make_unique<Fake_Echo_Client>(w.clock, std::vector<int> {}, Silent);
+            fake->target_ok = c.client != Client::No_Permission;
+            fake->permission_denied = c.client == Client::No_Permission;
+            return fake;
         });
         w.boot.show();
         w.Type_Address(c.address);
@@ -147,9 +161,50 @@ TEST(TFBoot, Failed_Checks_Warn_And_Remember_Nothing)
     }
 }
 
+TEST(TFBoot, Missing_Firmware_Stops_A_Job_That_Writes_It)
+{
+    struct Case {
+        int option;
+        bool started;
+    };
+    for (const Case c : {Case {0, false}, Case {1, false}, Case {2, true}}) {
+        SCOPED_TRACE(c.option);
+        Boot_Window w;
+        const QString firmware = w.ws.state.Master_Dir + "/Dev4821.sim";
+        ASSERT_TRUE(QFile::remove(firmware));
+        w.boot.show();
+        w.Type_Address({"10", "0", "0", "9"});
+        w.Options()->setCurrentIndex(c.option);
+        w.Execute();
+        EXPECT_EQ(QFile::exists(w.ws.Job_File()), c.started);
+        EXPECT_EQ(w.started.size(), c.started ? 1 : 0);
+        if (c.started) {
+            EXPECT_TRUE(w.prompts.isEmpty()) << w.prompts.join('\n').toStdString();
+            continue;
+        }
+        EXPECT_EQ(w.prompts, QStringList {"error:" + Missing_Firmware_Text(firmware)});
+        EXPECT_TRUE(w.prompts[0].contains(firmware));
+        EXPECT_EQ(w.clock->now, 0) << "the check ran for a job that cannot be carried out";
+        EXPECT_EQ(w.ws.state.Device_IP, Default_Device_IP);
+    }
+}
+
 TEST(TFBoot, Successful_Check_Remembers_Writes_The_Job_And_Starts_The_Updater)
 {
     Boot_Window w;
+    // While the check runs: a busy cursor and a line naming the address.
+    QStringList during;
+    w.boot.Set_Ping_Environment_Factory([&] {
+        Ping_Environment env = Fake_Environment(w.clock);
+        env.wait_step = [&] {
+            w.clock->now += Ping_Wait_Step_Ms;
+            const QCursor* cursor = QApplication::overrideCursor();
+            auto* line = w.boot.findChild<QLabel*>("L_Checking");
+            during << QStringLiteral("%1 %2").arg(cursor && cursor->shape() == Qt::BusyCursor ? "busy" : "idle",
+                line->isVisible() ? line->text() : "(hidden)");
+        };
+        return env;
+    });
     w.boot.show();
     w.Type_Address({"10", "0", "0", "09"});
     w.Options()->setCurrentIndex(2);
@@ -157,6 +212,11 @@ TEST(TFBoot, Successful_Check_Remembers_Writes_The_Job_And_Starts_The_Updater)
     w.Execute();
     EXPECT_TRUE(w.prompts.isEmpty()) << w.prompts.join('\n').toStdString();
     EXPECT_EQ(w.boot.ping_res(), 1);
+    ASSERT_FALSE(during.isEmpty());
+    EXPECT_EQ(during.first(), "busy " + Checking_Address_Text("10.0.0.09"));
+    EXPECT_TRUE(during.first().contains("10.0.0.09"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(w.boot.findChild<QLabel*>("L_Checking")->isVisible());
     EXPECT_EQ(w.ws.state.Device_IP, "10.0.0.09");
     EXPECT_EQ(w.ws.state.Update_Option_Index, 2);
     EXPECT_FALSE(w.ws.state.Read_Back_Enabled);
