@@ -176,7 +176,7 @@ void Dump_Bank1(Dumper& d)
     } else {
         if (!b.mid(0x214, 4).startsWith("PIN="))
             d.Problem(0x214, QStringLiteral("Mobile_Init_Text"), QStringLiteral("does not begin with \"PIN=\""));
-        if (mode != 0 && b.mid(0x4EA, 0x4FC - 0x4EA) != QByteArray(0x4FC - 0x4EA, '\0'))
+        if (mode != 0 && (b.mid(0x4EA, 15) != QByteArray(15, '\0') || d.U8(0x4FA) != 0 || d.U8(0x4FB) != 0))
             d.Problem(0x4EA, QStringLiteral("access-point fields"),
                 QStringLiteral("are not all 0, though WiFi_Mode %1 is not Access Point").arg(mode));
         if (mode == 0 && d.U8(0x4FB) != (d.U8(0x4FA) == 0 ? 1 : 0))

@@ -113,7 +113,9 @@ TEST(Dump_Bank, CallsSoundOnlyWhatTheCompileCouldWrite)
     const Bank_Images rich = Rich_Images();
     const Compile_Result plain = Compile_Image(Sources(std::nullopt));
     ASSERT_TRUE(plain.Ok());
-    for (const QByteArray& sound : {rich.Bank1, rich.Bank2, plain.Images.Bank1, plain.Images.Bank2})
+    const Compile_Result client = Compile_Image(Sources(ParGen_Xml({{"WiFi_Type", "1"}, {"WiFi_IP2_EN_Gateway", "1"}})));
+    ASSERT_TRUE(client.Ok());
+    for (const QByteArray& sound : {rich.Bank1, rich.Bank2, plain.Images.Bank1, plain.Images.Bank2, client.Images.Bank1})
         EXPECT_TRUE(Dump_Bank(sound).Ok()) << Dump_Bank(sound).Problems.join('\n').toStdString();
 
     // Rich bank 2: "broker.example" at 213, "gw-1" at 228.
