@@ -1,6 +1,6 @@
-// The bank decoder on any bytes: it either refuses them or shows only texts
-// that lie inside the file, and what it calls sound it calls sound again
-// after the same bytes are read once more.
+// The bank decoder on any bytes: it either refuses them with a reason or
+// shows only texts that lie inside the file. That every image the compile
+// writes is called sound is fuzz_compile's part.
 
 #include "image/bank_dump.h"
 
