@@ -1,12 +1,15 @@
 #include "image/bank_dump.h"
 
 #include "image/bank1_record.h"
+#include "image/bank2_layout.h"
 #include "image/byte_writer.h"
 #include "image/mqtt_record.h"
 
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace velota {
 namespace {
@@ -16,21 +19,36 @@ QString Hex(uint32_t v, int width = 8)
     return QStringLiteral("0x%1").arg(v, width, 16, QLatin1Char('0')).toUpper().replace(QLatin1String("0X"), QLatin1String("0x"));
 }
 
+// Texts come from the file: anything that could steer a terminal (C0 and C1
+// controls, bidirectional overrides and isolates and other format
+// characters, line and paragraph separators) is shown as an escape.
 QString Quoted(const QString& text)
 {
     QString out = QStringLiteral("\"");
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '\r': out += QLatin1String("\\r"); break;
-        case '\n': out += QLatin1String("\\n"); break;
-        case '\t': out += QLatin1String("\\t"); break;
-        case '\\': out += QLatin1String("\\\\"); break;
-        case '"': out += QLatin1String("\\\""); break;
-        default:
-            if (c.unicode() < 32 || c.unicode() == 127)
-                out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+    for (const char32_t c : text.toUcs4()) {
+        switch (c) {
+        case '\r': out += QLatin1String("\\r"); continue;
+        case '\n': out += QLatin1String("\\n"); continue;
+        case '\t': out += QLatin1String("\\t"); continue;
+        case '\\': out += QLatin1String("\\\\"); continue;
+        case '"': out += QLatin1String("\\\""); continue;
+        default: break;
+        }
+        switch (QChar::category(c)) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Other_Surrogate:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            if (c <= 0xFF)
+                out += QStringLiteral("\\x%1").arg(uint(c), 2, 16, QLatin1Char('0'));
+            else if (c <= 0xFFFF)
+                out += QStringLiteral("\\u%1").arg(uint(c), 4, 16, QLatin1Char('0'));
             else
-                out += c;
+                out += QStringLiteral("\\U%1").arg(uint(c), 8, 16, QLatin1Char('0'));
+            break;
+        default:
+            out += QString::fromUcs4(&c, 1);
         }
     }
     return out + QLatin1Char('"');
@@ -101,6 +119,7 @@ void Dump_Bank1(Dumper& d)
         while (length > 0 && field[length - 1] == '\0')
             --length;
         const QByteArray chars = field.left(length);
+        d.out_.Texts << Text_Span{at, length};
         d.Line(at, QLatin1String(name),
             QStringLiteral("%1 (%2 bytes%3)")
                 .arg(Quoted(QString::fromLatin1(chars)))
@@ -143,6 +162,32 @@ void Dump_Bank1(Dumper& d)
     text(0x514, 32, "Device_Name", true);
     quad(0x53C, "DNS_Secondary");
     quad(0x58C, "DNS_Primary");
+
+    // Every compile that reads ParGen.xml writes the start-up text and fills
+    // the Wi-Fi fields by mode; without that file the record keeps its
+    // defaults throughout.
+    const uint8_t mode = d.U8(0x4F9);
+    if (b.at(0x214) == '\0') {
+        TBank1_Record unread;
+        unread.Bank2_Base = Bank2_Device_Address;
+        if (b.left(Bank1_Checksum_Offset) != Serialise_Bank1(unread).left(Bank1_Checksum_Offset))
+            d.Problem(0x214, QStringLiteral("Mobile_Init_Text"),
+                QStringLiteral("is empty, which only a record with every other field at its default has"));
+    } else {
+        if (!b.mid(0x214, 4).startsWith("PIN="))
+            d.Problem(0x214, QStringLiteral("Mobile_Init_Text"), QStringLiteral("does not begin with \"PIN=\""));
+        if (mode != 0 && (b.mid(0x4EA, 15) != QByteArray(15, '\0') || d.U8(0x4FA) != 0 || d.U8(0x4FB) != 0))
+            d.Problem(0x4EA, QStringLiteral("access-point fields"),
+                QStringLiteral("are not all 0, though WiFi_Mode %1 is not Access Point").arg(mode));
+        if (mode == 0 && d.U8(0x4FB) != (d.U8(0x4FA) == 0 ? 1 : 0))
+            d.Problem(0x4FB, QStringLiteral("WiFi_Auto_Channel"),
+                QStringLiteral("is %1 with WiFi_Channel_No %2; it is 1 exactly when the channel is 0")
+                    .arg(d.U8(0x4FB))
+                    .arg(d.U8(0x4FA)));
+        if (mode != 1 && b.mid(0x504, 16) != QByteArray(16, '\0'))
+            d.Problem(0x504, QStringLiteral("WiFi_Gateway and WiFi_IP2 fields"),
+                QStringLiteral("are not all 0, though WiFi_Mode %1 is not Client Mode").arg(mode));
+    }
     const uint32_t base = d.U32(0x590);
     d.Line(0x590, QStringLiteral("Bank2_Base"), Hex(base));
     if (base != Bank2_Device_Address)
@@ -159,17 +204,34 @@ void Dump_Bank1(Dumper& d)
 
 // ---- bank 2 ----
 
+// A text held with an _Add field, as a place in a record.
+struct Plain_Ref {
+    QByteArray* text;
+    uint32_t* add;
+};
+using Plain_Of = std::function<Plain_Ref(TMQTT&)>;
+using Descriptor_Of = std::function<TMQTTString&(TMQTT&)>;
+
+// Reads bank 2 into the compiler's own record while it prints it, so that
+// the compiler's layout can then say where every text belongs.
 class Bank2_Dumper : public Dumper {
 public:
-    using Dumper::Dumper;
+    Bank2_Dumper(const QByteArray& bytes, Bank_Dump& out) : Dumper(bytes, out), covered_(std::size_t(bytes.size()), false)
+    {
+        Cover(0, Bank2_Header_Size);
+    }
 
-    qsizetype end_ = Bank2_Header_Size; // the furthest byte any reference reaches
-
-    void Cover(qsizetype end) { end_ = std::max(end_, end); }
+    TMQTT read;            // the record as the file holds it
+    bool complete = true; // every reference could be followed
 
     bool Inside(uint32_t address, qsizetype bytes) const
     {
         return address >= Bank2_Device_Address && qsizetype(address - Bank2_Device_Address) + bytes <= b_.size();
+    }
+
+    void Cover(qsizetype start, qsizetype bytes)
+    {
+        std::fill(covered_.begin() + start, covered_.begin() + start + bytes, true);
     }
 
     QString Decode(qsizetype at, qsizetype len, qsizetype field_at, const QString& name)
@@ -179,38 +241,44 @@ public:
         const QString text = decoder(raw);
         if (decoder.hasError())
             Problem(field_at, name, QStringLiteral("the text is not valid UTF-8"));
+        out_.Texts << Text_Span{at, len};
         return text;
     }
 
     // A text referenced by an address alone; it runs to its 0 byte.
-    // Returns its length, or -1 when the reference is broken.
-    qsizetype Plain(qsizetype at, const QString& name, qsizetype expected_len = -1)
+    void Plain(qsizetype at, const QString& name, const Plain_Of& field, qsizetype expected_len = -1)
     {
+        places_.push_back({at, name, [field](TMQTT& m) { return Bank2_Device_Address + *field(m).add; }});
         const uint32_t address = U32(at);
         if (!Inside(address, 1)) {
             Line(at, name, Hex(address));
             Problem(at, name, QStringLiteral("the address %1 is outside the file").arg(Hex(address)));
-            return -1;
+            complete = false;
+            return;
         }
         const qsizetype start = address - Bank2_Device_Address;
         const qsizetype zero = b_.indexOf('\0', start);
         if (zero < 0) {
             Line(at, name, Hex(address));
             Problem(at, name, QStringLiteral("the text at %1 has no closing 0 byte").arg(Hex(address)));
-            return -1;
+            complete = false;
+            return;
         }
         const qsizetype len = zero - start;
         Line(at, name, QStringLiteral("%1 -> %2 (%3 bytes)").arg(Hex(address), Quoted(Decode(start, len, at, name))).arg(len));
         if (expected_len >= 0 && expected_len != len)
             Problem(at, name, QStringLiteral("the stored length is %1 but the text has %2 bytes").arg(expected_len).arg(len));
-        if (start != Shared_Empty_Text)
-            Cover(zero + 1);
-        return len;
+        *field(read).text = b_.mid(start, len);
+        Cover(start, len + 1);
     }
 
     // A 12-byte descriptor: address, length, address again.
-    void Descriptor(qsizetype at, const QString& name)
+    void Descriptor(qsizetype at, const QString& name, const Descriptor_Of& field)
     {
+        places_.push_back({at, name, [field](TMQTT& m) {
+                               const TMQTTString& s = field(m);
+                               return s.Address == 0 ? 0 : Bank2_Device_Address + s.Address;
+                           }});
         const uint32_t address = U32(at);
         const int32_t len = int32_t(U32(at + 4));
         const uint32_t again = U32(at + 8);
@@ -225,6 +293,7 @@ public:
         if (len <= 0 || !Inside(address, qsizetype(len) + 1)) {
             Line(at, name, QStringLiteral("%1 length %2").arg(Hex(address)).arg(len));
             Problem(at, name, QStringLiteral("the text at %1 with length %2 does not lie inside the file").arg(Hex(address)).arg(len));
+            complete = false;
             return;
         }
         const qsizetype start = address - Bank2_Device_Address;
@@ -233,7 +302,8 @@ public:
             Problem(at, name, QStringLiteral("the text does not end with a 0 byte after its %1 bytes").arg(len));
         else if (b_.indexOf('\0', start) != start + len)
             Problem(at, name, QStringLiteral("the text holds a 0 byte before its stated end"));
-        Cover(start + len + 1);
+        field(read).CString = b_.mid(start, len);
+        Cover(start, len + 1);
     }
 
     void Num(qsizetype at, const QString& name, uint32_t value) { Line(at, name, QString::number(value)); }
@@ -245,22 +315,40 @@ public:
             Problem(at, name, QStringLiteral("is %1, expected %2").arg(value).arg(expected));
     }
 
+    // A switch (largest 1) or a QoS level (largest 2).
+    uint8_t Small(qsizetype at, const QString& name, uint8_t largest)
+    {
+        const uint8_t value = U8(at);
+        Num(at, name, value);
+        if (value > largest)
+            Problem(at, name, QStringLiteral("is %1; the compile writes only 0 to %2 here").arg(value).arg(largest));
+        return value;
+    }
+
+    void No_Line_Breaks(qsizetype at, const QString& name, const QByteArray& text)
+    {
+        if (text.contains('\r') || text.contains('\n'))
+            Problem(at, name, QStringLiteral("the text holds a line break, which the compile removes here"));
+    }
+
     // The offset of a list of count items of size bytes, or -1 when it does
     // not lie inside the file.
-    qsizetype List(qsizetype at, const QString& name, int32_t count, qsizetype size)
+    qsizetype List(qsizetype at, const QString& name, int32_t count, qsizetype size, uint32_t TMQTT::*add)
     {
+        places_.push_back({at, name, [add](TMQTT& m) { return Bank2_Device_Address + m.*add; }});
         const uint32_t address = U32(at);
         Line(at, name, Hex(address));
         if (count <= 0)
             return -1;
         if (!Inside(address, count * size)) {
             Problem(at, name, QStringLiteral("the list of %1 entries at %2 does not lie inside the file").arg(count).arg(Hex(address)));
+            complete = false;
             return -1;
         }
         const qsizetype start = address - Bank2_Device_Address;
         if (start < Bank2_Header_Size)
             Problem(at, name, QStringLiteral("the list overlaps the header"));
-        Cover(start + count * size);
+        Cover(start, count * size);
         return start;
     }
 
@@ -270,111 +358,210 @@ public:
         Num(at, name, uint32_t(count));
         if (count < 0 || count > 50) {
             Problem(at, name, QStringLiteral("%1 is not a row count from 0 to 50").arg(count));
+            complete = false;
             return 0;
         }
         return count;
     }
+
+    // Bytes no field or text claims, then every address compared with the
+    // place the compiler's own layout gives the same content, then the bytes
+    // the compiler's serialiser writes for the record compared with the file.
+    void Finish()
+    {
+        int runs = 0;
+        for (qsizetype i = 0; i < b_.size();) {
+            if (covered_[std::size_t(i)]) {
+                ++i;
+                continue;
+            }
+            qsizetype end = i;
+            while (end < b_.size() && !covered_[std::size_t(end)])
+                ++end;
+            if (++runs <= 8)
+                Problem(i, QStringLiteral("unreferenced"), QStringLiteral("%1 bytes belong to no field or text").arg(end - i));
+            i = end;
+        }
+        if (runs > 8)
+            Problem(b_.size(), QStringLiteral("unreferenced"), QStringLiteral("%1 more such ranges").arg(runs - 8));
+        if (!complete)
+            return;
+        TMQTT placed = read;
+        const uint64_t length = Assign_Places(placed);
+        for (const Place& p : places_) {
+            const uint32_t want = p.written(placed);
+            if (U32(p.at) != want)
+                Problem(p.at, p.name, QStringLiteral("holds %1; for this content the compile writes %2").arg(Hex(U32(p.at)), Hex(want)));
+        }
+        if (!out_.Problems.isEmpty() || length > uint64_t(Bank2_Max_Size))
+            return;
+        const QByteArray want = Serialise_Bank2(placed, qsizetype(length));
+        if (want == b_)
+            return;
+        qsizetype at = 0;
+        while (at < want.size() && at < b_.size() && want[at] == b_[at])
+            ++at;
+        Problem(at, QStringLiteral("image"),
+            QStringLiteral("differs from what the compile writes for these values (%1 bytes, %2 expected)").arg(b_.size()).arg(want.size()));
+    }
+
+private:
+    struct Place {
+        qsizetype at;
+        QString name;
+        std::function<uint32_t(TMQTT&)> written;
+    };
+    std::vector<Place> places_;
+    std::vector<bool> covered_;
 };
 
 void Dump_Bank2(Bank2_Dumper& d)
 {
     const QByteArray& b = d.b_;
+    TMQTT& m = d.read;
+    TMQTTPacket_ConnectData& c = m.Connect_Data;
     const auto S = [](const char* s) { return QLatin1String(s); };
-    d.Fixed(0, S("Mode"), d.U32(0), 0);
-    d.Num(4, S("Time_Poll"), d.U32(4));
-    d.Plain(8, S("Server_Address_Add"));
-    d.Num(12, S("Server_Port"), d.U16(12));
+    m.Mode = d.U32(0);
+    d.Fixed(0, S("Mode"), m.Mode, 0);
+    m.Time_Poll = d.U32(4);
+    d.Num(4, S("Time_Poll"), m.Time_Poll);
+    d.Plain(8, S("Server_Address_Add"), [](TMQTT& t) { return Plain_Ref{&t.Server_Address, &t.Server_Address_Add}; });
+    m.Server_Port = d.U16(12);
+    d.Num(12, S("Server_Port"), m.Server_Port);
     d.Line(14, S("Connect_Data.Struct_ID"), Quoted(QString::fromLatin1(b.mid(14, 4))));
+    c.Struct_Version = int32_t(d.U32(18));
     d.Fixed(18, S("Connect_Data.Struct_Version"), d.U32(18), 0);
-    d.Fixed(22, S("Connect_Data.MQTTVersion"), d.U8(22), 4);
-    d.Descriptor(23, S("Connect_Data.ClientID"));
-    d.Num(35, S("Connect_Data.KeepAliveInterval"), d.U16(35));
-    d.Num(37, S("Connect_Data.CleanSession"), d.U8(37));
-    d.Num(38, S("Connect_Data.WillFlag"), d.U8(38));
+    c.MQTTVersion = d.U8(22);
+    d.Fixed(22, S("Connect_Data.MQTTVersion"), c.MQTTVersion, 4);
+    d.Descriptor(23, S("Connect_Data.ClientID"), [](TMQTT& t) -> TMQTTString& { return t.Connect_Data.ClientID; });
+    c.KeepAliveInterval = d.U16(35);
+    d.Num(35, S("Connect_Data.KeepAliveInterval"), c.KeepAliveInterval);
+    c.CleanSession = d.Small(37, S("Connect_Data.CleanSession"), 1);
+    c.WillFlag = d.Small(38, S("Connect_Data.WillFlag"), 1);
     d.Line(39, S("Will.Struct_ID"), Quoted(QString::fromLatin1(b.mid(39, 4))));
+    c.Will.Struct_Version = int32_t(d.U32(43));
     d.Fixed(43, S("Will.Struct_Version"), d.U32(43), 0);
-    d.Descriptor(47, S("Will.TopicName"));
-    d.Descriptor(59, S("Will.WillMessage"));
-    d.Num(71, S("Will.Retained"), d.U8(71));
-    d.Num(72, S("Will.QoS"), d.U8(72));
-    d.Descriptor(73, S("Connect_Data.Username"));
-    d.Descriptor(85, S("Connect_Data.Password"));
+    d.Descriptor(47, S("Will.TopicName"), [](TMQTT& t) -> TMQTTString& { return t.Connect_Data.Will.TopicName; });
+    d.Descriptor(59, S("Will.WillMessage"), [](TMQTT& t) -> TMQTTString& { return t.Connect_Data.Will.WillMessage; });
+    c.Will.Retained = d.Small(71, S("Will.Retained"), 1);
+    c.Will.QoS = d.Small(72, S("Will.QoS"), 2);
+    d.Descriptor(73, S("Connect_Data.Username"), [](TMQTT& t) -> TMQTTString& { return t.Connect_Data.Username; });
+    d.Descriptor(85, S("Connect_Data.Password"), [](TMQTT& t) -> TMQTTString& { return t.Connect_Data.Password; });
     const int32_t filters = d.Count(97, S("Topic_Filter_Count"));
-    const qsizetype filters_at = d.List(101, S("Topic_Filters_Add"), filters, Descriptor_Size);
-    const qsizetype qos_at = d.List(105, S("Topic_Filter_QoS_Add"), filters, 4);
-    const qsizetype subscribe_at = d.List(109, S("Subscribe_Data_Add"), filters, Subscribe_Entry_Size);
+    const qsizetype filters_at = d.List(101, S("Topic_Filters_Add"), filters, Descriptor_Size, &TMQTT::Topic_Filters_Add);
+    const qsizetype qos_at = d.List(105, S("Topic_Filter_QoS_Add"), filters, 4, &TMQTT::Topic_Filter_QoS_Add);
+    const qsizetype subscribe_at = d.List(109, S("Subscribe_Data_Add"), filters, Subscribe_Entry_Size, &TMQTT::Subscribe_Data_Add);
     const int32_t publish = d.Count(113, S("Publish_Topic_Count"));
-    const qsizetype publish_at = d.List(117, S("Publish_Data_Add"), publish, Publish_Entry_Size);
-    d.Num(121, S("TLS_Flag"), d.U32(121));
-    d.Num(125, S("TLS_Server_Authentication"), d.U32(125));
-    d.Plain(129, S("TLS_Server_Cert_Add"), d.U32(133));
+    const qsizetype publish_at = d.List(117, S("Publish_Data_Add"), publish, Publish_Entry_Size, &TMQTT::Publish_Data_Add);
+    m.TLS_Flag = d.U32(121);
+    d.Num(121, S("TLS_Flag"), m.TLS_Flag);
+    m.TLS_Server_Authentication = d.U32(125);
+    d.Num(125, S("TLS_Server_Authentication"), m.TLS_Server_Authentication);
+    d.Plain(129, S("TLS_Server_Cert_Add"), [](TMQTT& t) { return Plain_Ref{&t.TLS_Server_Cert, &t.TLS_Server_Cert_Add}; }, d.U32(133));
     d.Num(133, S("TLS_Server_Cert_Len"), d.U32(133));
-    d.Num(137, S("TLS_Client_Authentication"), d.U32(137));
-    d.Plain(141, S("TLS_Client_Cert_Add"), d.U32(145));
+    m.TLS_Client_Authentication = d.U32(137);
+    d.Num(137, S("TLS_Client_Authentication"), m.TLS_Client_Authentication);
+    d.Plain(141, S("TLS_Client_Cert_Add"), [](TMQTT& t) { return Plain_Ref{&t.TLS_Client_Cert, &t.TLS_Client_Cert_Add}; }, d.U32(145));
     d.Num(145, S("TLS_Client_Cert_Len"), d.U32(145));
-    d.Plain(149, S("TLS_Client_Key_Add"), d.U32(153));
+    d.Plain(149, S("TLS_Client_Key_Add"), [](TMQTT& t) { return Plain_Ref{&t.TLS_Client_Key, &t.TLS_Client_Key_Add}; }, d.U32(153));
     d.Num(153, S("TLS_Client_Key_Len"), d.U32(153));
-    d.Fixed(157, S("TLS_Client_Key_Password"), d.U32(157), 0);
-    d.Plain(161, S("TLS_Client_Key_Add_Pass"));
-    d.Plain(165, S("NTP_Server_Address_Add"));
-    d.Num(169, S("NTP_Server_Poll"), d.U32(169));
-    d.Num(173, S("onconnectFlag"), d.U8(173));
-    d.Descriptor(174, S("onconnect.topicName"));
-    d.Descriptor(186, S("onconnect.conn_message"));
-    d.Num(198, S("onconnect.reteined"), d.U8(198));
-    d.Fixed(199, S("onconnect.qos"), d.U8(199), 0);
-    d.Descriptor(200, S("topic_answer_dali"));
+    m.TLS_Client_Key_Password = d.U32(157);
+    d.Fixed(157, S("TLS_Client_Key_Password"), m.TLS_Client_Key_Password, 0);
+    d.Plain(161, S("TLS_Client_Key_Add_Pass"), [](TMQTT& t) { return Plain_Ref{&t.TLS_Client_Key_Pass, &t.TLS_Client_Key_Add_Pass}; });
+    d.Plain(165, S("NTP_Server_Address_Add"), [](TMQTT& t) { return Plain_Ref{&t.NTP_Server_Address, &t.NTP_Server_Address_Add}; });
+    m.NTP_Server_Poll = d.U32(169);
+    d.Num(169, S("NTP_Server_Poll"), m.NTP_Server_Poll);
+    m.onconnectFlag = d.Small(173, S("onconnectFlag"), 1);
+    d.Descriptor(174, S("onconnect.topicName"), [](TMQTT& t) -> TMQTTString& { return t.onconnect.topicName; });
+    d.Descriptor(186, S("onconnect.conn_message"), [](TMQTT& t) -> TMQTTString& { return t.onconnect.conn_message; });
+    m.onconnect.reteined = d.Small(198, S("onconnect.reteined"), 1);
+    m.onconnect.qos = d.U8(199);
+    d.Fixed(199, S("onconnect.qos"), m.onconnect.qos, 0);
+    d.Descriptor(200, S("topic_answer_dali"), [](TMQTT& t) -> TMQTTString& { return t.topic_answer_dali; });
+    if (!m.topic_answer_dali.CString.isEmpty())
+        d.Problem(200, S("topic_answer_dali"), QStringLiteral("is always empty in a compiled image"));
     if (b[212] != '\0')
         d.Problem(212, S("shared empty text"), QStringLiteral("the byte is not 0"));
 
+    m.Topic_Filter_Count = filters;
+    m.Topic_Filters.resize(filters);
+    m.Topic_Filter_QoS.resize(filters);
+    m.Subscribe_Data.resize(filters);
     for (int i = 0; i < filters; ++i) {
         const QString row = QStringLiteral("subscribe[%1].").arg(i + 1);
-        if (filters_at >= 0)
-            d.Descriptor(filters_at + 12 * i, row + S("Topic"));
-        if (qos_at >= 0)
-            d.Line(qos_at + 4 * i, row + S("QoS"), QString::number(int32_t(d.U32(qos_at + 4 * i))));
+        if (filters_at >= 0) {
+            const qsizetype at = filters_at + Descriptor_Size * i;
+            d.Descriptor(at, row + S("Topic"), [i](TMQTT& t) -> TMQTTString& { return t.Topic_Filters[i]; });
+            d.No_Line_Breaks(at, row + S("Topic"), m.Topic_Filters[i].CString);
+        }
+        if (qos_at >= 0) {
+            m.Topic_Filter_QoS[i] = int32_t(d.U32(qos_at + 4 * i));
+            d.Line(qos_at + 4 * i, row + S("QoS"), QString::number(m.Topic_Filter_QoS[i]));
+        }
         if (subscribe_at < 0)
             continue;
+        TMQTT_Subscribe_Data& s = m.Subscribe_Data[i];
         const qsizetype e = subscribe_at + Subscribe_Entry_Size * i;
-        d.Fixed(e, row + S("Position"), d.U32(e), 0);
-        d.Fixed(e + 4, row + S("Length"), d.U32(e + 4), 0);
-        d.Fixed(e + 8, row + S("Type_SubData"), d.U32(e + 8), 0);
-        d.Plain(e + 12, row + S("Input_Template_Add"));
-        d.Plain(e + 16, row + S("Output_Template_Add"));
-        d.Line(e + 20, row + S("IP_Address"), Address_Number_Text(d.U32(e + 20)));
-        d.Num(e + 24, row + S("Port"), d.U16(e + 24));
-        const uint8_t proto = d.U8(e + 26);
-        d.Line(e + 26, row + S("Proto"), QStringLiteral("%1 (%2)").arg(proto).arg(proto == 1 ? S("UDP") : S("TCP")));
+        d.Fixed(e, row + S("Position"), s.Position = d.U32(e), 0);
+        d.Fixed(e + 4, row + S("Length"), s.Length = d.U32(e + 4), 0);
+        d.Fixed(e + 8, row + S("Type_SubData"), s.Type_SubData = d.U32(e + 8), 0);
+        d.Plain(e + 12, row + S("Input_Template_Add"), [i](TMQTT& t) {
+            return Plain_Ref{&t.Subscribe_Data[i].Input_Template, &t.Subscribe_Data[i].Input_Template_Add};
+        });
+        d.Plain(e + 16, row + S("Output_Template_Add"), [i](TMQTT& t) {
+            return Plain_Ref{&t.Subscribe_Data[i].Output_Template, &t.Subscribe_Data[i].Output_Template_Add};
+        });
+        s.IP_Address = d.U32(e + 20);
+        d.Line(e + 20, row + S("IP_Address"), Address_Number_Text(s.IP_Address));
+        s.Port = d.U16(e + 24);
+        d.Num(e + 24, row + S("Port"), s.Port);
+        s.Proto = d.U8(e + 26);
+        d.Line(e + 26, row + S("Proto"), QStringLiteral("%1 (%2)").arg(s.Proto).arg(s.Proto == 1 ? S("UDP") : S("TCP")));
+        if (s.Proto > 1)
+            d.Problem(e + 26, row + S("Proto"), QStringLiteral("is %1; the compile writes only 0 or 1 here").arg(s.Proto));
     }
+    m.Publish_Topic_Count = publish;
+    m.Publish_Data.resize(publish_at >= 0 ? publish : 0);
     for (int i = 0; publish_at >= 0 && i < publish; ++i) {
         const QString row = QStringLiteral("publish[%1].").arg(i + 1);
+        TMQTT_Publish_Data& p = m.Publish_Data[i];
         const qsizetype e = publish_at + Publish_Entry_Size * i;
-        d.Plain(e, row + S("Desc_Add"));
-        d.Descriptor(e + 4, row + S("Publish_Topic"));
-        d.Num(e + 16, row + S("Retained"), d.U8(e + 16));
-        d.Line(e + 17, row + S("QoS"), QString::number(int32_t(d.U32(e + 17))));
-        d.Plain(e + 21, row + S("Input_Template_Add"));
-        d.Plain(e + 25, row + S("Output_Template_Add"));
-        d.Line(e + 29, row + S("Source_IP_Address"), Address_Number_Text(d.U32(e + 29)));
-        d.Fixed(e + 33, row + S("Position"), d.U32(e + 33), 0);
-        d.Fixed(e + 37, row + S("Length"), d.U16(e + 37), 0);
-        d.Fixed(e + 39, row + S("Type_Data"), d.U16(e + 39), 0);
-        d.Num(e + 41, row + S("Timer"), d.U32(e + 41));
-        const uint32_t options = d.U32(e + 45);
+        d.Plain(e, row + S("Desc_Add"), [i](TMQTT& t) { return Plain_Ref{&t.Publish_Data[i].Description, &t.Publish_Data[i].Desc_Add}; });
+        d.Descriptor(e + 4, row + S("Publish_Topic"), [i](TMQTT& t) -> TMQTTString& { return t.Publish_Data[i].Publish_Topic; });
+        d.No_Line_Breaks(e + 4, row + S("Publish_Topic"), p.Publish_Topic.CString);
+        p.Retained = d.Small(e + 16, row + S("Retained"), 1);
+        p.QoS = int32_t(d.U32(e + 17));
+        d.Line(e + 17, row + S("QoS"), QString::number(p.QoS));
+        d.Plain(e + 21, row + S("Input_Template_Add"), [i](TMQTT& t) {
+            return Plain_Ref{&t.Publish_Data[i].Input_Template, &t.Publish_Data[i].Input_Template_Add};
+        });
+        d.No_Line_Breaks(e + 21, row + S("Input_Template_Add"), p.Input_Template);
+        d.Plain(e + 25, row + S("Output_Template_Add"), [i](TMQTT& t) {
+            return Plain_Ref{&t.Publish_Data[i].Output_Template, &t.Publish_Data[i].Output_Template_Add};
+        });
+        d.No_Line_Breaks(e + 25, row + S("Output_Template_Add"), p.Output_Template);
+        p.Source_IP_Address = d.U32(e + 29);
+        d.Line(e + 29, row + S("Source_IP_Address"), Address_Number_Text(p.Source_IP_Address));
+        d.Fixed(e + 33, row + S("Position"), p.Position = d.U32(e + 33), 0);
+        d.Fixed(e + 37, row + S("Length"), p.Length = d.U16(e + 37), 0);
+        d.Fixed(e + 39, row + S("Type_Data"), p.Type_Data = d.U16(e + 39), 0);
+        p.Timer = d.U32(e + 41);
+        d.Num(e + 41, row + S("Timer"), p.Timer);
+        p.Options = d.U32(e + 45);
         QStringList on;
-        if (options & 1)
+        if (p.Options & Publish_On_Change)
             on << S("on change");
-        if (options & 2)
+        if (p.Options & Publish_On_Command)
             on << S("on command");
-        if (options & 4)
+        if (p.Options & Publish_On_Timer)
             on << S("on timer");
-        d.Line(e + 45, row + S("Options"), QStringLiteral("%1 (%2)").arg(options).arg(on.isEmpty() ? S("none") : on.join(S(", "))));
-        if (options & ~7u)
+        d.Line(e + 45, row + S("Options"), QStringLiteral("%1 (%2)").arg(p.Options).arg(on.isEmpty() ? S("none") : on.join(S(", "))));
+        if (p.Options & ~7u)
             d.Problem(e + 45, row + S("Options"), QStringLiteral("unknown bits are set"));
+        if (p.Timer != 0 && !(p.Options & Publish_On_Timer))
+            d.Problem(e + 41, row + S("Timer"), QStringLiteral("is %1 without the timer option; the compile writes 0").arg(p.Timer));
     }
-    if (d.end_ < b.size())
-        d.Problem(d.end_, S("end"),
-            QStringLiteral("%1 bytes after the last referenced text belong to nothing").arg(b.size() - d.end_));
+    d.Finish();
 }
 
 } // namespace

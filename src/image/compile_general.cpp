@@ -57,6 +57,15 @@ public:
         return raw ? Whole_Number_Or(std::string_view(raw), fallback) : fallback;
     }
 
+    // A switch or list index outside what the editor offers is as unusable
+    // as a text that is no number: the key's default, so that no image holds
+    // a value the device has no meaning for.
+    uint8_t Number_Up_To(const char* key, uint8_t largest) const
+    {
+        const int32_t value = Number(key, 0);
+        return value >= 0 && value <= largest ? uint8_t(value) : 0;
+    }
+
     bool Flag(const char* key) const
     {
         const char* raw = Raw(key);
@@ -147,16 +156,16 @@ void Compile_General_Parameters(pugi::xml_node root, TBank1_Record& b, TMQTT& m)
     TMQTTPacket_ConnectData& c = m.Connect_Data;
     c.ClientID.CString = k.Utf8("MQTT_Client_ID");
     c.KeepAliveInterval = uint16_t(k.Number("MQTT_Keep_Alive", 0));
-    c.CleanSession = uint8_t(k.Number("MQTT_Clean_Session", 0));
-    c.WillFlag = uint8_t(k.Number("MQTT_WillFlag", 0));
+    c.CleanSession = k.Number_Up_To("MQTT_Clean_Session", 1);
+    c.WillFlag = k.Number_Up_To("MQTT_WillFlag", 1);
     c.Will.TopicName.CString = k.Utf8("MQTT_Will_Topic_Name");
     c.Will.WillMessage.CString = k.Utf8("MQTT_Will_Message");
-    c.Will.Retained = uint8_t(k.Number("MQTT_Will_Retained", 0));
-    c.Will.QoS = uint8_t(k.Number("MQTT_Will_QoS", 0));
-    m.onconnectFlag = uint8_t(k.Number("MQTT_PublishTopicConnection", 0));
+    c.Will.Retained = k.Number_Up_To("MQTT_Will_Retained", 1);
+    c.Will.QoS = k.Number_Up_To("MQTT_Will_QoS", 2);
+    m.onconnectFlag = k.Number_Up_To("MQTT_PublishTopicConnection", 1);
     m.onconnect.topicName.CString = k.Utf8("MQTT_Connection_Topic_Name");
     m.onconnect.conn_message.CString = k.Utf8("MQTT_Connection_Message");
-    m.onconnect.reteined = uint8_t(k.Number("MQTT_Connection_Retained", 0));
+    m.onconnect.reteined = k.Number_Up_To("MQTT_Connection_Retained", 1);
     m.onconnect.qos = 0;
     c.Username.CString = k.Utf8("MQTT_Username");
     c.Password.CString = k.Utf8("MQTT_Password");

@@ -1,7 +1,11 @@
 #include "lang/message_table.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace velota;
 
@@ -41,4 +45,26 @@ TEST(Cli, MessagesPrintsALanguageFileOfTheBuiltInTable)
     EXPECT_EQ(run.out, Built_In_Language_File());
     EXPECT_TRUE(run.out.contains("\nSTR9 =\xC2\xB6None Configuration Opened \xC2\xB6\n"));
     EXPECT_TRUE(run.out.contains("\nSTR18 =Error! Project not Valid\n"));
+}
+
+// Each is refused at once with a line that names it: none may hang dump or
+// make it allocate more than the largest bank.
+TEST(Cli, DumpRefusesWhatIsNoBankFile)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("fifo.bin"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = dir.filePath(QStringLiteral("zero.bin"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const QString large = dir.filePath(QStringLiteral("large.bin"));
+    {
+        QFile file(large);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(524288 + 1));
+    }
+    for (const QString& path : {fifo, zero, dir.path(), large}) {
+        const Cli_Run run = Cli({QStringLiteral("dump"), path});
+        EXPECT_EQ(run.code, 1) << path.toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.constData();
+        EXPECT_TRUE(run.err.startsWith(QFile::encodeName(path)) && run.err.count('\n') == 1) << run.err.constData();
+    }
 }

@@ -171,6 +171,16 @@ TEST(Compile_General_Parameters, Bank2Fields)
     EXPECT_TRUE(m.topic_answer_dali.CString.isEmpty());
     EXPECT_EQ(m.TLS_Server_Cert, QStringLiteral("A&B\n<C>"));
     EXPECT_EQ(m.TLS_Server_Cert_Len, 7u);
+
+    // Switches and the will's QoS outside what the editor offers (a hand-edited
+    // file, or the "-1" it writes back for an unknown index) fall to 0, so
+    // no image holds a QoS 9 or a switch 200 that dump would call corrupt.
+    const TMQTT o = Records(Sources(ParGen_Xml({{"MQTT_Clean_Session", "2"}, {"MQTT_WillFlag", "257"},
+        {"MQTT_Will_QoS", "9"}, {"MQTT_Will_Retained", "200"}, {"MQTT_PublishTopicConnection", "-1"},
+        {"MQTT_Connection_Retained", "x"}})));
+    for (const int value : {o.Connect_Data.CleanSession, o.Connect_Data.WillFlag, o.Connect_Data.Will.QoS,
+             o.Connect_Data.Will.Retained, o.onconnectFlag, o.onconnect.reteined})
+        EXPECT_EQ(value, 0);
 }
 
 // Texts are taken unchanged: a text of blanks, or one that starts with

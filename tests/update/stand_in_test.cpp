@@ -2,44 +2,69 @@
 #include "update/update_job.h"
 #include "update_fixture.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace velota;
 using namespace velota::test;
 
-TEST(Stand_In_Check, Banks_Are_Judged_By_Size_Checksum_And_Header)
+// A bank is judged by the decoder behind velota-cli dump, the firmware by
+// being a regular file that is not empty; none of them may hang the check.
+TEST(Stand_In_Check, Files_That_Dump_Calls_Corrupt_Or_That_Are_No_Regular_File_Are_Invalid)
 {
-    EXPECT_EQ(Bank1_Problem(Valid_Bank1()), "");
-    EXPECT_EQ(Bank2_Problem(Valid_Bank2()), "");
-    EXPECT_EQ(Bank2_Problem(Valid_Bank2().left(213)), "");
-
+    using Spoil = std::function<void(Update_Workspace&)>;
+    const auto bank = [](bool first, std::function<void(QByteArray&)> edit) -> Spoil {
+        return [=](Update_Workspace& ws) {
+            QByteArray bytes = first ? Valid_Bank1() : Valid_Bank2();
+            edit(bytes);
+            Write_File(first ? ws.state.Bank1_File() : ws.state.Bank2_File(), bytes);
+        };
+    };
+    const auto replace = [](QString (*file)(const Update_Workspace&), std::function<void(const QString&)> make) -> Spoil {
+        return [=](Update_Workspace& ws) {
+            QFile::remove(file(ws));
+            make(file(ws));
+        };
+    };
+    const auto firmware = [](const Update_Workspace& ws) { return ws.state.Master_Dir + QStringLiteral("/Dev4821.sim"); };
+    const auto bank2_file = [](const Update_Workspace& ws) { return ws.state.Bank2_File(); };
+    const auto fifo = [](const QString& path) { ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0); };
     struct Case {
         const char* name;
-        QByteArray bytes;
-        bool bank1;
+        Spoil spoil;
+        const char* problem;
     };
-    QByteArray bad_sum = Valid_Bank1();
-    bad_sum[100] = char(bad_sum[100] + 1);
-    QByteArray wrong_level = Valid_Bank2();
-    wrong_level[22] = 3;
-    QByteArray no_end_mark = Valid_Bank2();
-    no_end_mark[212] = 1;
-    QByteArray no_will_mark = Valid_Bank2();
-    no_will_mark[40] = 'X';
     const Case cases[] = {
-        {"bank 1 one byte short", Valid_Bank1().left(2047), true},
-        {"bank 1 one byte long", Valid_Bank1() + '\0', true},
-        {"bank 1 checksum off by one", bad_sum, true},
-        {"bank 2 too short for its header", Valid_Bank2().left(212), false},
-        {"bank 2 above 524,288 bytes", Valid_Bank2() + QByteArray(524288, '\0'), false},
-        {"bank 2 protocol level", wrong_level, false},
-        {"bank 2 byte 212", no_end_mark, false},
-        {"bank 2 second mark", no_will_mark, false},
+        {"bank 2 address outside the file", bank(false, [](QByteArray& b) { b[10] = 0x20; }), "is outside the file"},
+        {"bank 2 cut short", bank(false, [](QByteArray& b) { b.chop(1); }), "has no closing 0 byte"},
+        {"bank 2 with 51 rows", bank(false, [](QByteArray& b) { b[97] = 51; }), "51 is not a row count"},
+        {"bank 2 above its limit", bank(false, [](QByteArray& b) { b += QByteArray(524288, '\0'); }), "at most 524288 bytes"},
+        {"bank 1 checksum", bank(true, [](QByteArray& b) { b[0x28] = char(b[0x28] ^ 1); }), "Bank1_Checksum"},
+        {"bank 1 one byte short", bank(true, [](QByteArray& b) { b.chop(1); }), "is not a bank 1 image"},
+        {"bank 1 holding bank 2", bank(true, [](QByteArray& b) { b = Valid_Bank2(); }), "is not a bank 1 image"},
+        {"empty firmware", replace(firmware, [](const QString& p) { Write_File(p, {}); }), "is empty"},
+        {"firmware a FIFO", replace(firmware, fifo), "not a regular file"},
+        {"firmware a link to /dev/zero", replace(firmware, [](const QString& p) { QFile::link("/dev/zero", p); }),
+            "not a regular file"},
+        {"bank 2 a FIFO", replace(bank2_file, fifo), "not a regular file"},
+        {"bank 2 a folder", replace(bank2_file, [](const QString& p) { QDir().mkdir(p); }), "not a regular file"},
     };
-    for (const Case& c : cases)
-        EXPECT_NE(c.bank1 ? Bank1_Problem(c.bytes) : Bank2_Problem(c.bytes), "") << c.name;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Update_Workspace ws;
+        QString error;
+        ASSERT_TRUE(Compile_XML_Parameter_New_Boot(ws.state, "127.0.0.1", 0, true, &error));
+        c.spoil(ws);
+        const Job_Check check = Check_Update_Job(ws.Job_File());
+        EXPECT_FALSE(check.All_Valid());
+        const QString report = Job_Report(check).join('\n');
+        EXPECT_TRUE(report.contains(QLatin1String(c.problem))) << report.toStdString();
+    }
 }
 
 TEST(Stand_In_Check, Jobs_The_Tool_Writes_Pass_And_Broken_Ones_Are_Named)
@@ -122,4 +147,31 @@ TEST(Stand_In_Updater, Logs_Its_Report_And_Exits_Zero_Only_For_A_Valid_Job)
         EXPECT_EQ(report.count("127.0.0.1:2008"), 3);
         EXPECT_EQ(report.contains("INVALID"), !valid);
     }
+}
+
+// The log replaces whatever is at its name: a link planted there is not
+// written through.
+TEST(Stand_In_Updater, A_Link_At_The_Log_Name_Is_Replaced)
+{
+    Update_Workspace ws;
+    ASSERT_TRUE(ws.Install_Stand_In());
+    QString error;
+    ASSERT_TRUE(Compile_XML_Parameter_New_Boot(ws.state, "127.0.0.1", 2, false, &error));
+    const QString victim = ws.dir.filePath(QStringLiteral("victim.txt"));
+    Write_File(victim, "keep");
+    ASSERT_TRUE(QFile::link(victim, ws.Log_File()));
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VELOTA_STAND_IN_CLOSE_MS", "0");
+    process.setProcessEnvironment(env);
+    process.start(ws.dir.filePath("Ethernet_Update"), {});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 0);
+    QFile kept(victim);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "keep");
+    EXPECT_FALSE(QFileInfo(ws.Log_File()).isSymLink());
+    QFile log(ws.Log_File());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("transfers nothing"));
 }

@@ -1,32 +1,22 @@
 #include "update_fixture.h"
 
+#include "image/compile_image.h"
+
 #include <QDir>
 #include <QFile>
 
 namespace velota::test {
 
-QByteArray Valid_Bank1()
+// Bank files as the compile writes them for a project with a broker address.
+static Bank_Images Valid_Banks()
 {
-    QByteArray bank(2048, '\0');
-    uint32_t sum = 0;
-    for (int i = 0; i < 0x7FC; ++i) {
-        bank[i] = char(i * 7 + 3);
-        sum += uchar(bank[i]);
-    }
-    for (int i = 0; i < 4; ++i)
-        bank[0x7FC + i] = char(sum >> (8 * i));
-    return bank;
+    Project_Sources sources;
+    sources.ParGen = QByteArray("<Par_Gen><MQTT_Server_URL>broker</MQTT_Server_URL></Par_Gen>");
+    return Compile_Image(std::move(sources)).Images;
 }
 
-QByteArray Valid_Bank2()
-{
-    QByteArray bank(600, 'x');
-    bank.replace(14, 4, "MQTC");
-    bank.replace(39, 4, "MQTW");
-    bank[22] = 4;
-    bank[212] = 0;
-    return bank;
-}
+QByteArray Valid_Bank1() { return Valid_Banks().Bank1; }
+QByteArray Valid_Bank2() { return Valid_Banks().Bank2; }
 
 void Write_File(const QString& path, const QByteArray& bytes)
 {

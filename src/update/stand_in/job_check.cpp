@@ -1,10 +1,11 @@
 #include "update/stand_in/job_check.h"
 
-#include "common/xml_file.h"
 #include "common/ip_address.h"
+#include "common/read_file.h"
+#include "common/xml_file.h"
+#include "image/bank_dump.h"
+#include "image/mqtt_record.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <cstring>
 
 namespace velota {
@@ -83,21 +84,32 @@ void Check_Elements(pugi::xml_node parent, const Expected_Element* begin, const 
         problems << QStringLiteral("%1: unexpected element %2").arg(where, QString::fromUtf8(child.name()));
 }
 
+// The firmware is only checked to be there and not empty; the cap keeps a
+// device or a runaway file out of memory, far above any firmware image.
+constexpr qint64 Max_Firmware_Size = 16 * 1024 * 1024;
+
+// A bank is judged by the decoder behind velota-cli dump: what it calls
+// corrupt, no update may write.
 QString File_Problem(const QString& kind, const QString& path)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        return QStringLiteral("file %1 not found or not readable").arg(path);
-    if (kind == QLatin1String("Firmware"))
-        return file.size() > 0 ? QString() : QStringLiteral("firmware file %1 is empty").arg(path);
-    if (kind == QLatin1String("Bank 1")) {
-        if (file.size() != Bank1_Size)
-            return QStringLiteral("bank 1 holds %1 bytes, it must hold exactly %2").arg(file.size()).arg(Bank1_Size);
-        return Bank1_Problem(file.readAll());
-    }
-    if (file.size() > Bank2_Max_Size)
-        return QStringLiteral("bank 2 holds %1 bytes, more than %2").arg(file.size()).arg(Bank2_Max_Size);
-    return Bank2_Problem(file.readAll());
+    const bool firmware = kind == QLatin1String("Firmware");
+    const File_Read read = Read_Regular_File(path, firmware ? Max_Firmware_Size : qint64(Bank2_Max_Size));
+    if (read.Status == Read_Status::Missing)
+        return QStringLiteral("file %1 not found").arg(path);
+    if (!read.Ok())
+        return read.Error;
+    if (firmware)
+        return read.Bytes.isEmpty() ? QStringLiteral("firmware file %1 is empty").arg(path) : QString();
+    const Bank_Dump dump = Dump_Bank(read.Bytes);
+    const Bank_Kind expected = kind == QLatin1String("Bank 1") ? Bank_Kind::Bank1 : Bank_Kind::Bank2;
+    if (dump.Kind != expected)
+        return QStringLiteral("%1 (%2 bytes) is not a %3 image").arg(path).arg(read.Bytes.size()).arg(kind.toLower());
+    if (dump.Ok())
+        return {};
+    QString problem = QStringLiteral("%1 is corrupt: %2").arg(path, dump.Problems.first());
+    if (dump.Problems.size() > 1)
+        problem += QStringLiteral(" (and %1 more; velota-cli dump lists them)").arg(dump.Problems.size() - 1);
+    return problem;
 }
 
 } // namespace
@@ -110,36 +122,6 @@ bool Job_Check::All_Valid() const
         if (!op.Valid())
             return false;
     return true;
-}
-
-QString Bank1_Problem(const QByteArray& bytes)
-{
-    if (bytes.size() != Bank1_Size)
-        return QStringLiteral("bank 1 must hold exactly %1 bytes").arg(Bank1_Size);
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
-    uint32_t sum = 0;
-    for (int i = 0; i < Bank1_Checksum_Offset; ++i)
-        sum += p[i];
-    const uint32_t stored = uint32_t(p[Bank1_Checksum_Offset]) | uint32_t(p[Bank1_Checksum_Offset + 1]) << 8
-        | uint32_t(p[Bank1_Checksum_Offset + 2]) << 16 | uint32_t(p[Bank1_Checksum_Offset + 3]) << 24;
-    if (stored != sum)
-        return QStringLiteral("bank 1 checksum is %1, the bytes add up to %2").arg(stored).arg(sum);
-    return {};
-}
-
-QString Bank2_Problem(const QByteArray& bytes)
-{
-    if (bytes.size() > Bank2_Max_Size)
-        return QStringLiteral("bank 2 holds %1 bytes, more than %2").arg(bytes.size()).arg(Bank2_Max_Size);
-    if (bytes.size() < 213)
-        return QStringLiteral("bank 2 is too short for its header (%1 bytes)").arg(bytes.size());
-    if (bytes.mid(14, 4) != "MQTC" || bytes.mid(39, 4) != "MQTW")
-        return QStringLiteral("bank 2 header lacks its MQTC/MQTW marks");
-    if (bytes[22] != 4)
-        return QStringLiteral("bank 2 header: protocol level is %1, expected 4").arg(int(uchar(bytes[22])));
-    if (bytes[212] != 0)
-        return QStringLiteral("bank 2 header: byte 212 must be 0");
-    return {};
 }
 
 Job_Check Check_Update_Job(const QString& job_path)

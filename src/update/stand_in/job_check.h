@@ -1,7 +1,6 @@
 #pragma once
 // What the stand-in updater checks in a job before it reports on it.
 
-#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -25,14 +24,6 @@ struct Job_Check {
 };
 
 Job_Check Check_Update_Job(const QString& job_path);
-
-// Empty when the image is acceptable, else the reason.
-QString Bank1_Problem(const QByteArray& bytes);
-QString Bank2_Problem(const QByteArray& bytes);
-
-constexpr int Bank1_Size = 2048;
-constexpr int Bank1_Checksum_Offset = 0x7FC;
-constexpr int Bank2_Max_Size = 524288;
 
 // The report shown in the window and written to the log, one line each.
 QStringList Job_Report(const Job_Check& check);
