@@ -17,5 +17,6 @@ struct Command {
 int Run_Messages(const QStringList& args);
 int Run_Compile(const QStringList& args);
 int Run_Dump(const QStringList& args);
+int Run_Check(const QStringList& args);
 
 } // namespace velota::cli

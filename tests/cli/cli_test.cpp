@@ -68,3 +68,37 @@ TEST(Cli, DumpRefusesWhatIsNoBankFile)
         EXPECT_TRUE(run.err.startsWith(QFile::encodeName(path)) && run.err.count('\n') == 1) << run.err.constData();
     }
 }
+
+TEST(Cli, CheckPrintsTheEditorsFirstFailure)
+{
+    QTemporaryDir project;
+    const QString pargen = project.filePath("ParGen.xml");
+    const auto write = [&](const QByteArray& xml) {
+        QFile f(pargen);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(xml);
+    };
+
+    // No file: the defaults, whose empty poll time fails.
+    Cli_Run run = Cli({"check", project.path()});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, "Error NTP!! Poll Time must be between 0 and 10000000 seconds\n");
+
+    write("<Par_Gen><NTP_Poll_Time>0</NTP_Poll_Time><Ethernet_TCP_Port>10000</Ethernet_TCP_Port></Par_Gen>");
+    run = Cli({"check", project.path()});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, "Error Ethernet!! TCP Port must be between 0 and 65535 and different from 10000\n");
+
+    write("<Par_Gen><NTP_Poll_Time>0</NTP_Poll_Time></Par_Gen>");
+    run = Cli({"check", project.path()});
+    EXPECT_EQ(run.code, 0) << run.out.constData() << run.err.constData();
+    EXPECT_TRUE(run.out.isEmpty());
+
+    // What cannot be read is no verdict on the parameters.
+    write("<Par_Gen><NTP_Poll_Time>0</NTP_Poll_Time>");
+    run = Cli({"check", project.path()});
+    EXPECT_EQ(run.code, 2);
+    EXPECT_TRUE(run.err.contains("ParGen.xml")) << run.err.constData();
+    EXPECT_EQ(Cli({"check", project.filePath("missing")}).code, 2);
+    EXPECT_EQ(Cli({"check"}).code, 2);
+}

@@ -1,0 +1,89 @@
+#include "params/pargen_check.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace velota {
+namespace {
+
+// A record that passes: a new project with the poll time filled in.
+ParGen Passing()
+{
+    ParGen p;
+    p.NTP_Poll_Time = QStringLiteral("0");
+    return p;
+}
+
+struct Case {
+    const char* what;
+    std::function<void(ParGen&)> edit;
+    int message; // 0: passes
+};
+
+const Case Cases[] = {
+    {"a new project fails on the empty poll time", [](ParGen& p) { p.NTP_Poll_Time.clear(); }, 618},
+    {"a filled poll time passes", [](ParGen&) {}, 0},
+    {"poll time at its upper bound", [](ParGen& p) { p.NTP_Poll_Time = "10000000"; }, 0},
+    {"poll time past it", [](ParGen& p) { p.NTP_Poll_Time = "10000001"; }, 618},
+    // Ports: 10000 is refused, the whole-number rule decides what reads.
+    {"TCP port 10000", [](ParGen& p) { p.Ethernet_TCP_Port = "10000"; }, 642},
+    {"TCP port 0", [](ParGen& p) { p.Ethernet_TCP_Port = "0"; }, 0},
+    {"TCP port 9999", [](ParGen& p) { p.Ethernet_TCP_Port = "9999"; }, 0},
+    {"TCP port 65535", [](ParGen& p) { p.Ethernet_TCP_Port = "65535"; }, 0},
+    {"TCP port 65536", [](ParGen& p) { p.Ethernet_TCP_Port = "65536"; }, 642},
+    {"TCP port -1", [](ParGen& p) { p.Ethernet_TCP_Port = "-1"; }, 642},
+    {"TCP port with a leading blank", [](ParGen& p) { p.Ethernet_TCP_Port = " 502"; }, 0},
+    {"TCP port with a trailing blank", [](ParGen& p) { p.Ethernet_TCP_Port = "502 "; }, 642},
+    {"TCP port in hexadecimal", [](ParGen& p) { p.Ethernet_TCP_Port = "$1F6"; }, 0},
+    {"UDP port 10000", [](ParGen& p) { p.Ethernet_UDP_Port = "10000"; }, 643},
+    // DNS only while enabled; each byte has its own message.
+    {"bad DNS while disabled", [](ParGen& p) { p.Eth_Conn_Primary_DNS1 = "300"; }, 0},
+    {"bad DNS once enabled", [](ParGen& p) { p.Eth_Conn_Primary_DNS1 = "300"; p.Eth_Conn_Enable_DNS = true; }, 5179},
+    {"fourth secondary DNS byte", [](ParGen& p) { p.Eth_Conn_Secondary_DNS4 = "x"; p.Eth_Conn_Enable_DNS = true; }, 5186},
+    // The cable address, also while DHCP disables its fields; first failure only.
+    {"first IP byte before the port", [](ParGen& p) { p.Ethernet_IP1 = "256"; p.Ethernet_TCP_Port = "10000"; }, 576},
+    {"cable address under DHCP", [](ParGen& p) { p.Ethernet_IP3 = ""; p.Eth_Conn_DHCP_Cable = true; }, 578},
+    {"address before mask", [](ParGen& p) { p.Ethernet_IP4 = "-1"; p.Ethernet_SM1 = "999"; }, 579},
+    {"third mask byte", [](ParGen& p) { p.Ethernet_SM3 = "256"; }, 582},
+    {"gateway while off", [](ParGen& p) { p.Ethernet_GAT2 = "256"; }, 0},
+    {"gateway while on", [](ParGen& p) { p.Ethernet_GAT2 = "256"; p.Ethernet_EN_GAT = true; }, 585},
+    // Access Point (type 0): block 1, gateway, DHCP pool and lease.
+    {"AP address", [](ParGen& p) { p.WiFi_IP2 = "256"; }, 5188},
+    {"AP mask", [](ParGen& p) { p.WiFi_SM4 = "256"; }, 5194},
+    {"AP gateway off", [](ParGen& p) { p.WiFi_GAT1 = "256"; }, 0},
+    {"AP gateway on", [](ParGen& p) { p.WiFi_GAT1 = "256"; p.WiFi_EN_Gateway = true; }, 5195},
+    {"AP lease 0 with DHCP off", [](ParGen& p) { p.WiFi_Lease_Time = "0"; }, 0},
+    {"AP lease 0 with DHCP on", [](ParGen& p) { p.WiFi_Lease_Time = "0"; p.WiFi_EN_DHCP = true; }, 5207},
+    {"AP lease at its bound", [](ParGen& p) { p.WiFi_Lease_Time = "99999999"; p.WiFi_EN_DHCP = true; }, 0},
+    {"AP lease past it", [](ParGen& p) { p.WiFi_Lease_Time = "100000000"; p.WiFi_EN_DHCP = true; }, 5207},
+    {"AP pool address", [](ParGen& p) { p.WiFi_DHCP_First_IP3 = "z"; p.WiFi_EN_DHCP = true; }, 5201},
+    {"AP pool mask", [](ParGen& p) { p.WiFi_DHCP_SM2 = "256"; p.WiFi_EN_DHCP = true; }, 5204},
+    {"AP ignores block 2", [](ParGen& p) { p.WiFi_IP2_IP1 = "256"; }, 0},
+    // Station (any type but 0): both blocks unless DHCP for Wi-Fi.
+    {"station block 1", [](ParGen& p) { p.WiFi_Type = 1; p.WiFi_IP1 = "256"; }, 5208},
+    {"station mask 1", [](ParGen& p) { p.WiFi_Type = 1; p.WiFi_SM2 = "256"; }, 5213},
+    {"station gateway 1 on", [](ParGen& p) { p.WiFi_Type = 1; p.WiFi_GAT4 = "256"; p.WiFi_EN_Gateway = true; }, 5219},
+    {"station block 2", [](ParGen& p) { p.WiFi_Type = 1; p.WiFi_IP2_IP4 = "256"; }, 5223},
+    {"station mask 2", [](ParGen& p) { p.WiFi_Type = 1; p.WiFi_IP2_SM1 = "256"; }, 5224},
+    {"station gateway 2 off", [](ParGen& p) { p.WiFi_Type = 1; p.WiFi_IP2_GAT2 = "256"; }, 0},
+    {"station gateway 2 on",
+        [](ParGen& p) { p.WiFi_Type = 1; p.WiFi_IP2_GAT2 = "256"; p.WiFi_IP2_EN_Gateway = true; }, 5229},
+    {"station under DHCP skips both blocks",
+        [](ParGen& p) { p.WiFi_Type = 1; p.Eth_Conn_DHCP_WiFi = true; p.WiFi_IP1 = "256"; p.WiFi_IP2_IP1 = "256"; }, 0},
+    {"a stored -1 type is a station", [](ParGen& p) { p.WiFi_Type = -1; p.WiFi_IP2_IP1 = "256"; }, 5220},
+    {"station ignores the AP lease", [](ParGen& p) { p.WiFi_Type = 1; p.WiFi_EN_DHCP = true; p.WiFi_Lease_Time = "0"; }, 0},
+    // Wi-Fi is checked whatever the uplink.
+    {"cable-only uplink still checks Wi-Fi", [](ParGen& p) { p.Select_Device = 1; p.WiFi_IP1 = "256"; }, 5187},
+};
+
+TEST(Controllo_Dati, FirstFailingRuleGivesItsMessage)
+{
+    for (const Case& c : Cases) {
+        ParGen p = Passing();
+        c.edit(p);
+        EXPECT_EQ(Controllo_Dati(p), c.message) << c.what;
+    }
+}
+
+} // namespace
+} // namespace velota
