@@ -108,21 +108,24 @@ TEST(TFBoot, Failed_Checks_Warn_And_Remember_Nothing)
     struct Case {
         const char* name;
         QStringList address;
-        int rest;
+        int rest; // answers of a scripted device, or -2 for the real client
         QString prompt;
     };
+    constexpr int Real_Client = -2;
     const Case cases[] = {
         {"silent device", {"10", "0", "0", "9"}, Silent, "warning:" + Msg(1036)},
-        {"third field empty", {"10", "0", "", "9"}, 1, "error:" + Msg(1037)},
-        {"field above 255", {"10", "0", "256", "9"}, 1, "error:" + Msg(1037)},
+        {"third field empty", {"10", "0", "", "9"}, Real_Client, "error:" + Msg(1037)},
+        {"field above 255", {"10", "0", "256", "9"}, Real_Client, "error:" + Msg(1037)},
+        // Refused before any client sees it, even one that would answer.
+        {"control character pasted", {"10", "0", "0", "9\x01"}, 1, "error:" + Msg(1037)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Boot_Window w;
         // The real client refuses unusable addresses before sending anything.
         w.boot.Set_Echo_Client_Factory([&w, &c]() -> std::unique_ptr<Echo_Client> {
-            if (c.rest == Silent)
-                return std::make_unique<Fake_Echo_Client>(w.clock, std::vector<int> {}, Silent);
+            if (c.rest != Real_Client)
+                return std::make_unique<Fake_Echo_Client>(w.clock, std::vector<int> {}, c.rest);
             return std::make_unique<Icmp_Echo_Client>();
         });
         w.boot.show();
