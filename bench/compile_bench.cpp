@@ -1,7 +1,10 @@
-// Compile_Image on a maximal project against parsing the same two files with
-// pugixml alone, and `velota-cli compile` against `velota-cli --help`.
+// Compile_Image on a maximal project against reading the same two files,
+// checking them (expat) and parsing them (pugixml) and nothing else, and
+// `velota-cli compile` against `velota-cli --help`.
 
+#include "common/read_file.h"
 #include "common/xml_escape.h"
+#include "common/xml_file.h"
 #include "image/bank_files.h"
 #include "image/compile_image.h"
 
@@ -120,22 +123,22 @@ void BM_Compile_Image(benchmark::State& state)
 }
 BENCHMARK(BM_Compile_Image);
 
-// The baseline: reading and parsing the same two files, nothing else.
-void BM_Pugixml_Parse_Only(benchmark::State& state)
+// The baseline: what any reader of the two files must do, nothing else:
+// read them, make the conforming check and parse them in place.
+void BM_Check_And_Parse_Only(benchmark::State& state)
 {
     const Project_Files& files = Project().files;
     for (auto _ : state) {
         for (const QString& path : {files.ParGen_File, files.Topic_File}) {
-            QFile f(path);
-            if (!f.open(QIODevice::ReadOnly))
+            File_Read read = Read_Regular_File(path, Max_Project_File_Size);
+            if (!read.Ok() || !Check_Well_Formed(read.Bytes, path, nullptr))
                 state.SkipWithError("cannot read");
-            const QByteArray bytes = f.readAll();
             pugi::xml_document doc;
-            benchmark::DoNotOptimize(doc.load_buffer(bytes.constData(), size_t(bytes.size())));
+            benchmark::DoNotOptimize(doc.load_buffer_inplace(read.Bytes.data(), size_t(read.Bytes.size())));
         }
     }
 }
-BENCHMARK(BM_Pugixml_Parse_Only);
+BENCHMARK(BM_Check_And_Parse_Only);
 
 int Run_Cli(const std::vector<std::string>& args)
 {

@@ -13,7 +13,7 @@ med = {r["run_name"]: r["real_time"] * {"ns": 1e-6, "us": 1e-3, "ms": 1.0}[r["ti
        for r in runs if r.get("aggregate_name") == "median"}
 for name, t in med.items():
     print(f"median {name:28s} {t:10.4f} ms")
-print(f"Compile_Image / parse only      = {med['BM_Compile_Image'] / med['BM_Pugixml_Parse_Only']:.2f}x (goal <= 2)")
+print(f"Compile_Image / check + parse   = {med['BM_Compile_Image'] / med['BM_Check_And_Parse_Only']:.2f}x (goal <= 2)")
 print(f"cli compile / cli --help        = {med['BM_Cli_Compile/real_time'] / med['BM_Cli_Help/real_time']:.2f}x (goal <= 1.5)")
 PY
 rm -f "$json"

@@ -11,12 +11,6 @@
 
 namespace velota {
 
-bool Is_Plain_Folder_Name(const QString& name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QChar(u'\0'));
-}
-
 int Create_New_Project(Run_State& state, const QString& name)
 {
     if (name.isEmpty())

@@ -2,15 +2,12 @@
 // Creating, listing and activating project folders under the projects folder.
 
 #include "app/run_state.h"
+#include "common/paths.h" // Is_Plain_Folder_Name
 
 #include <QString>
 #include <QStringList>
 
 namespace velota {
-
-// A name that names one folder directly inside the projects folder: not
-// empty, no "/" and no NUL, and not "." or "..".
-bool Is_Plain_Folder_Name(const QString& name);
 
 // New Configuration's OK. Returns 0 when the project was created and made
 // active, else the number of the message to show (107, 106 or 105). A name

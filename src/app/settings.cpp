@@ -2,7 +2,6 @@
 
 #include "app/projects.h"
 #include "common/paths.h"
-#include "common/safe_save.h"
 #include "common/xml_file.h"
 #include "lang/message_table.h"
 
@@ -24,9 +23,13 @@ bool Flag(pugi::xml_node root, const char* name)
     return Child_Text(root.child("lastinternet"), name, text) && text == QLatin1String("1");
 }
 
+// A value that XML cannot carry (a folder name with a control character, say)
+// is left out rather than written into a file no reader accepts; the next
+// start then takes its default.
 void Add_Value(pugi::xml_node parent, const char* name, const QString& text)
 {
-    parent.append_child(name).text().set(text.toUtf8().constData());
+    if (Xml_Can_Carry(text))
+        parent.append_child(name).text().set(text.toUtf8().constData());
 }
 
 } // namespace
@@ -40,7 +43,7 @@ void Read_Settings(const QString& path, Run_State& state)
     state.Enter_Jumps_Field = state.Auto_Size_On_Double_Click = false;
 
     pugi::xml_document doc;
-    if (Load_Xml_File(path, doc, Blank_Texts::Keep).status != Xml_Status::Loaded)
+    if (Load_Xml_File(path, doc, Max_Small_Xml_File_Size, Blank_Texts::Keep).status != Xml_Status::Loaded)
         return;
     // The first node of the file is the settings root, whatever its name.
     const pugi::xml_node root = doc.first_child();
@@ -71,7 +74,7 @@ QByteArray Settings_Document(const Run_State& state)
 
 bool Save_Setting(const Run_State& state, QString* error)
 {
-    return Save_File_Atomically(state.Settings_File(), Settings_Document(state), error);
+    return Save_Xml_File(state.Settings_File(), Settings_Document(state), error);
 }
 
 void Start_Up(Run_State& state, const QString& exe_dir, Message_Table& table)

@@ -3,8 +3,11 @@
 //
 // pugixml writes a carriage return inside element text as it is, and every
 // XML reader turns CR LF back into LF, so a pasted certificate would lose its
-// CRs on the next load. Writing CR (and every other control character) as a
-// character reference keeps each value byte for byte through a round trip.
+// CRs on the next load. Writing CR as a character reference keeps each value
+// byte for byte through a round trip. The other control characters below 32
+// (but tab and LF) XML 1.0 cannot carry at all, not even as a reference: they
+// are written as references all the same, and Save_Xml_File (xml_file.h)
+// refuses the document rather than save a file no reader accepts.
 
 #include <QByteArray>
 #include <QStringView>

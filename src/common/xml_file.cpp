@@ -1,9 +1,12 @@
 #include "common/xml_file.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QUtf8StringView>
+#include "common/read_file.h"
+#include "common/safe_save.h"
 
+#include <expat.h>
+
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace velota {
@@ -12,40 +15,147 @@ namespace {
 constexpr unsigned Parse_Options = pugi::parse_default | pugi::parse_comments | pugi::parse_declaration | pugi::parse_pi
     | pugi::parse_doctype;
 
-int Line_Of(const QByteArray& bytes, ptrdiff_t offset)
-{
-    if (offset < 0)
-        return 1;
-    const auto end = std::min<qsizetype>(offset, bytes.size());
-    return int(std::count(bytes.constBegin(), bytes.constBegin() + end, '\n')) + 1;
-}
-
-} // namespace
-
-namespace {
-
 unsigned Options_For(Blank_Texts blanks)
 {
     return Parse_Options | (blanks == Blank_Texts::Keep ? pugi::parse_ws_pcdata_single : 0u);
 }
 
-Xml_Load_Result Parsed(const pugi::xml_parse_result& parsed, const QByteArray& bytes, const QString& name, pugi::xml_document& doc)
+int Line_Of(QByteArrayView bytes, ptrdiff_t offset)
+{
+    if (offset < 0)
+        return 1;
+    const auto end = std::min<qsizetype>(offset, bytes.size());
+    return int(std::count(bytes.begin(), bytes.begin() + end, '\n')) + 1;
+}
+
+QString Not_Valid(const QString& name, const QString& reason, qint64 line)
+{
+    return QStringLiteral("%1 is not a valid XML file: %2 (line %3).").arg(name, reason).arg(line);
+}
+
+// What the expat pass looks at besides well-formedness. Only the events
+// that can refuse a file or that build nodes have a handler.
+struct Check_State {
+    XML_Parser parser = nullptr;
+    qint64 items = 0;
+    QString refusal; // set when a handler stopped the parser
+    bool too_many = false; // the refusal is Max_Xml_Items, not a fault of form
+};
+
+void Refuse(Check_State& state, const QString& reason)
+{
+    if (state.refusal.isEmpty())
+        state.refusal = reason;
+    XML_StopParser(state.parser, XML_FALSE);
+}
+
+void Count(void* data, qint64 items)
+{
+    auto& state = *static_cast<Check_State*>(data);
+    state.items += items;
+    if (state.items > Max_Xml_Items && state.refusal.isEmpty()) {
+        state.too_many = true;
+        Refuse(state,
+            QStringLiteral("it holds more than %1 elements, attributes, comments and other nodes").arg(Max_Xml_Items));
+    }
+}
+
+void XMLCALL On_Start_Element(void* data, const XML_Char*, const XML_Char**)
+{
+    const auto& state = *static_cast<Check_State*>(data);
+    Count(data, 1 + XML_GetSpecifiedAttributeCount(state.parser) / 2);
+}
+
+void XMLCALL On_Comment(void* data, const XML_Char*) { Count(data, 1); }
+void XMLCALL On_Processing_Instruction(void* data, const XML_Char*, const XML_Char*) { Count(data, 1); }
+void XMLCALL On_Cdata_Section(void* data) { Count(data, 1); }
+
+// Called at "<!DOCTYPE", before any declaration inside it is read.
+void XMLCALL On_Doctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int)
+{
+    Refuse(*static_cast<Check_State*>(data),
+        QStringLiteral("it has a document type declaration (<!DOCTYPE ...>), which this file may not hold"));
+}
+
+// Never reached while the doctype is refused; kept so that no entity could
+// be declared even then.
+void XMLCALL On_Entity_Declaration(void* data, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
+    const XML_Char*, const XML_Char*, const XML_Char*)
+{
+    Refuse(*static_cast<Check_State*>(data), QStringLiteral("it declares an entity"));
+}
+
+struct Parser_Owner {
+    XML_Parser parser;
+    ~Parser_Owner()
+    {
+        if (parser)
+            XML_ParserFree(parser);
+    }
+};
+
+Xml_Load_Result Parsed(const pugi::xml_parse_result& parsed, QByteArrayView bytes, const QString& name, pugi::xml_document& doc)
 {
     if (!parsed) {
         doc.reset();
-        return {Xml_Status::Failed,
-            QStringLiteral("%1 is not a valid XML file: %2 (line %3).")
-                .arg(name, QString::fromUtf8(parsed.description()))
-                .arg(Line_Of(bytes, parsed.offset))};
+        return {Xml_Status::Failed, Not_Valid(name, QString::fromUtf8(parsed.description()), Line_Of(bytes, parsed.offset))};
     }
     return {Xml_Status::Loaded, {}};
 }
 
 } // namespace
 
+bool Check_Well_Formed(QByteArrayView bytes, const QString& name, QString* error)
+{
+    // No encoding given: expat takes it from a byte-order mark or the
+    // declaration, else UTF-8, as pugixml does.
+    const Parser_Owner owner {XML_ParserCreate(nullptr)};
+    if (!owner.parser) {
+        if (error)
+            *error = QStringLiteral("%1 cannot be checked: out of memory.").arg(name);
+        return false;
+    }
+    Check_State state;
+    state.parser = owner.parser;
+    XML_SetUserData(owner.parser, &state);
+    XML_SetStartElementHandler(owner.parser, On_Start_Element);
+    XML_SetCommentHandler(owner.parser, On_Comment);
+    XML_SetProcessingInstructionHandler(owner.parser, On_Processing_Instruction);
+    XML_SetStartCdataSectionHandler(owner.parser, On_Cdata_Section);
+    XML_SetStartDoctypeDeclHandler(owner.parser, On_Doctype);
+    XML_SetEntityDeclHandler(owner.parser, On_Entity_Declaration);
+    XML_SetParamEntityParsing(owner.parser, XML_PARAM_ENTITY_PARSING_NEVER);
+
+    // The whole file in one call (expat takes an int length).
+    const char* at = bytes.data();
+    qsizetype left = bytes.size();
+    XML_Status status = XML_STATUS_OK;
+    do {
+        const int chunk = int(std::min<qsizetype>(left, INT_MAX / 2));
+        left -= chunk;
+        status = XML_Parse(owner.parser, at, chunk, left == 0 ? XML_TRUE : XML_FALSE);
+        at += chunk;
+    } while (status == XML_STATUS_OK && left > 0);
+    if (status == XML_STATUS_OK)
+        return true;
+    if (error) {
+        const qint64 line = qint64(XML_GetCurrentLineNumber(owner.parser));
+        if (state.too_many)
+            *error = QStringLiteral("%1 cannot be read: %2 (line %3).").arg(name, state.refusal).arg(line);
+        else if (!state.refusal.isEmpty())
+            *error = Not_Valid(name, state.refusal, line);
+        else
+            *error = Not_Valid(name, QString::fromUtf8(XML_ErrorString(XML_GetErrorCode(owner.parser))), line);
+    }
+    return false;
+}
+
 Xml_Load_Result Load_Xml_Bytes(const QByteArray& bytes, const QString& name, pugi::xml_document& doc, Blank_Texts blanks)
 {
     doc.reset();
+    Xml_Load_Result refused {Xml_Status::Failed, {}};
+    if (!Check_Well_Formed(bytes, name, &refused.error))
+        return refused;
     const pugi::xml_parse_result parsed
         = doc.load_buffer(bytes.constData(), std::size_t(bytes.size()), Options_For(blanks), pugi::encoding_auto);
     return Parsed(parsed, bytes, name, doc);
@@ -54,24 +164,27 @@ Xml_Load_Result Load_Xml_Bytes(const QByteArray& bytes, const QString& name, pug
 Xml_Load_Result Load_Xml_In_Place(QByteArray& bytes, const QString& name, pugi::xml_document& doc, Blank_Texts blanks)
 {
     doc.reset();
+    Xml_Load_Result refused {Xml_Status::Failed, {}};
+    if (!Check_Well_Formed(bytes, name, &refused.error))
+        return refused;
     const pugi::xml_parse_result parsed
         = doc.load_buffer_inplace(bytes.data(), std::size_t(bytes.size()), Options_For(blanks), pugi::encoding_auto);
     return Parsed(parsed, bytes, name, doc);
 }
 
-Xml_Load_Result Load_Xml_File(const QString& path, pugi::xml_document& doc, Blank_Texts blanks)
+Xml_Load_Result Load_Xml_File(const QString& path, pugi::xml_document& doc, qint64 max_size, Blank_Texts blanks)
 {
     doc.reset();
-    const QFileInfo info(path);
-    if (!info.exists())
+    const File_Read read = Read_Regular_File(path, max_size);
+    switch (read.Status) {
+    case Read_Status::Missing:
         return {Xml_Status::Missing, {}};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {Xml_Status::Failed, QStringLiteral("%1 cannot be read: %2").arg(path, file.errorString())};
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return {Xml_Status::Failed, QStringLiteral("%1 cannot be read: %2").arg(path, file.errorString())};
-    return Load_Xml_Bytes(bytes, path, doc, blanks);
+    case Read_Status::Failed:
+        return {Xml_Status::Failed, read.Error};
+    case Read_Status::Read:
+        break;
+    }
+    return Load_Xml_Bytes(read.Bytes, path, doc, blanks);
 }
 
 QByteArray Xml_To_Bytes(const pugi::xml_document& doc)
@@ -82,6 +195,18 @@ QByteArray Xml_To_Bytes(const pugi::xml_document& doc)
     } writer;
     doc.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
     return writer.out;
+}
+
+bool Save_Xml_File(const QString& path, const QByteArray& document, QString* error)
+{
+    QString reason;
+    if (!Check_Well_Formed(document, path, &reason)) {
+        if (error)
+            *error = QStringLiteral("%1 was not written: a value holds a character that an XML file cannot carry. (%2)")
+                         .arg(path, reason);
+        return false;
+    }
+    return Save_File_Atomically(path, document, error);
 }
 
 bool Child_Text(pugi::xml_node parent, const char* name, QString& text)
@@ -110,12 +235,22 @@ QString From_Utf8(const char* text)
     return out;
 }
 
-QByteArray Valid_Utf8(const char* text)
+bool Xml_Can_Carry(QStringView text)
 {
-    const QByteArray bytes(text);
-    if (QUtf8StringView(bytes).isValidUtf8())
-        return bytes;
-    return From_Utf8(bytes).toUtf8();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')
+            return false;
+        if (c == 0xFFFE || c == 0xFFFF)
+            return false;
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            ++i;
+            continue;
+        }
+        if (QChar::isSurrogate(c))
+            return false;
+    }
+    return true;
 }
 
 QString From_Utf8(const QByteArray& bytes)

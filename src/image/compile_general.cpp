@@ -43,11 +43,12 @@ public:
         return raw ? From_Utf8(raw) : QString();
     }
 
-    // A text bound for bank 2, which holds UTF-8.
+    // A text bound for bank 2, which holds UTF-8: the file passed the
+    // well-formedness check, so its texts are valid UTF-8 as they stand.
     QByteArray Utf8(const char* key) const
     {
         const char* raw = Raw(key);
-        return raw ? Valid_Utf8(raw) : QByteArray();
+        return raw ? QByteArray(raw) : QByteArray();
     }
 
     // Numbers and flags are plain ASCII, so they are read from the bytes.

@@ -1,13 +1,11 @@
 #include "image/compile_image.h"
 
+#include "common/read_file.h"
 #include "common/xml_file.h"
 #include "image/bank2_layout.h"
 #include "image/byte_writer.h"
 #include "image/compile_general.h"
 #include "image/compile_topics.h"
-
-#include <QFile>
-#include <QFileInfo>
 
 namespace velota {
 namespace {
@@ -15,32 +13,18 @@ namespace {
 bool Read_Optional_File(const QString& path, std::optional<QByteArray>& bytes, QString* error)
 {
     bytes.reset();
-    const QFileInfo info(path);
-    if (!info.exists())
+    File_Read read = Read_Regular_File(path, Max_Project_File_Size);
+    switch (read.Status) {
+    case Read_Status::Missing:
         return true;
-    if (info.size() > Max_Project_File_Size) {
+    case Read_Status::Failed:
         if (error)
-            *error = QStringLiteral("%1 is %2 bytes long; a project file may hold at most %3 bytes.")
-                         .arg(path)
-                         .arg(info.size())
-                         .arg(Max_Project_File_Size);
+            *error = read.Error;
         return false;
+    case Read_Status::Read:
+        break;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = QStringLiteral("%1 cannot be read: %2").arg(path, file.errorString());
-        return false;
-    }
-    // readAll sizes its buffer by the file; asking read() for the limit would
-    // allocate the whole limit first. A file that grew meanwhile is caught below.
-    QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError || data.size() > Max_Project_File_Size) {
-        if (error)
-            *error = QStringLiteral("%1 cannot be read: %2").arg(path, file.errorString());
-        return false;
-    }
-    bytes = std::move(data);
+    bytes = std::move(read.Bytes);
     return true;
 }
 

@@ -37,11 +37,9 @@ struct Project_Sources {
     QString Topic_Name = QStringLiteral("MQTT_Set_Topic.xml");
 };
 
-// Project files larger than this are refused rather than parsed: no valid
-// project comes near it, and bank 2 could not hold it anyway.
-inline constexpr qint64 Max_Project_File_Size = 64 * 1024 * 1024;
-
-// Reads both files from disk (a missing file is not an error).
+// Reads both files from disk: a missing file is not an error; a folder, FIFO,
+// device or a file larger than Max_Project_File_Size (common/xml_file.h) is,
+// and is refused before anything is read or allocated.
 bool Read_Project_Sources(const Project_Files& files, Project_Sources& sources, QString* error);
 
 // Resets both records to their defaults and fills them from the sources, with

@@ -76,13 +76,14 @@ public:
         return raw ? std::string_view(raw) : std::string_view();
     }
 
-    // A text bound for bank 2, as UTF-8.
+    // A text bound for bank 2, as UTF-8 (valid: the file passed the
+    // well-formedness check).
     std::optional<QByteArray> Optional_Utf8(const char* name) const
     {
         const char* raw = Raw(name);
         if (!raw)
             return std::nullopt;
-        return Valid_Utf8(raw);
+        return QByteArray(raw);
     }
 
     std::optional<QByteArray> Mandatory_Utf8(const char* name) const

@@ -1,12 +1,11 @@
 #include "lang/message_table.h"
 
 #include "common/paths.h"
+#include "common/read_file.h"
 #include "common/text_rules.h"
 #include "common/xml_file.h"
 #include "lang/builtin_messages.h"
 
-#include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
 #include <iconv.h>
@@ -89,12 +88,13 @@ QString Decode_Language_File(const QByteArray& bytes)
     return Decode_Windows_1252(bytes);
 }
 
-void Message_Table::Apply_Language_File(const QString& path)
+bool Message_Table::Apply_Language_File(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    Apply_Language_Text(Decode_Language_File(file.readAll()));
+    const File_Read read = Read_Regular_File(path, Max_Language_File_Size);
+    if (!read.Ok())
+        return false;
+    Apply_Language_Text(Decode_Language_File(read.Bytes));
+    return true;
 }
 
 void Message_Table::Apply_Language_Text(const QString& text)
@@ -144,14 +144,10 @@ void Message_Table::Apply_Language_Text(const QString& text)
 QString Load_Language(Message_Table& table, const QString& language_dir, const QString& language_name)
 {
     table.Build_Message_Table();
-    const QString chosen = Join_Path(language_dir, language_name + QStringLiteral(".lng"));
-    if (QFileInfo(chosen).isFile()) {
-        table.Apply_Language_File(chosen);
+    if (Is_Plain_Folder_Name(language_name)
+        && table.Apply_Language_File(Join_Path(language_dir, language_name + QStringLiteral(".lng"))))
         return language_name;
-    }
-    const QString english = Join_Path(language_dir, QStringLiteral("English.lng"));
-    if (QFileInfo(english).isFile())
-        table.Apply_Language_File(english);
+    table.Apply_Language_File(Join_Path(language_dir, QStringLiteral("English.lng")));
     return QStringLiteral("English");
 }
 

@@ -9,6 +9,12 @@ namespace velota {
 
 constexpr int Message_Count = 5300;
 
+// A language file larger than this is not read. The built-in table written as
+// a file takes about 90 KB (twice that in UTF-16); the limit leaves ample room
+// for long translations and comments, and for files padded with lines that
+// are not entries (a 10 MB one is still read).
+constexpr qint64 Max_Language_File_Size = 16 * 1024 * 1024;
+
 class Message_Table {
 public:
     Message_Table() { Build_Message_Table(); }
@@ -17,8 +23,9 @@ public:
     void Build_Message_Table();
 
     // Replaces the entries a language file names; lines that are not entries
-    // are ignored. A file that cannot be read changes nothing.
-    void Apply_Language_File(const QString& path);
+    // are ignored. A file that cannot be read (missing, not a regular file,
+    // larger than Max_Language_File_Size) changes nothing and gives false.
+    bool Apply_Language_File(const QString& path);
     void Apply_Language_Text(const QString& text);
 
     const QString& text(int index) const;
@@ -42,8 +49,10 @@ inline const QString& Msg(int index) { return Messages().text(index); }
 QString Decode_Language_File(const QByteArray& bytes);
 
 // Rebuilds the table and applies the language's file from the language
-// folder; a missing file falls back to English (and English.lng when it
-// exists). Returns the language name in force afterwards.
+// folder; a file that is missing or cannot be read falls back to English (and
+// English.lng when it can be read). So does a name that is not a plain name
+// (Is_Plain_Folder_Name: "..", or holding "/"), which would lead outside the
+// language folder. Returns the language name in force afterwards.
 QString Load_Language(Message_Table& table, const QString& language_dir, const QString& language_name);
 
 // The built-in table written as a language file that, applied to the

@@ -1,6 +1,5 @@
 #include "params/pargen.h"
 
-#include "common/safe_save.h"
 #include "common/text_rules.h"
 #include "common/xml_escape.h"
 #include "common/xml_file.h"
@@ -78,7 +77,7 @@ ParGen Read_ParGen_Bytes(const QByteArray& bytes, const QString& name, QString* 
 ParGen Read_ParGen(const QString& path, QString* error)
 {
     pugi::xml_document doc;
-    const Xml_Load_Result loaded = Load_Xml_File(path, doc, Blank_Texts::Keep);
+    const Xml_Load_Result loaded = Load_Xml_File(path, doc, Max_Project_File_Size, Blank_Texts::Keep);
     if (loaded.status == Xml_Status::Failed && error)
         *error = loaded.error;
     if (loaded.status != Xml_Status::Loaded)
@@ -110,7 +109,7 @@ QByteArray ParGen_Document(const ParGen& p)
 
 bool Write_ParGen(const QString& path, const ParGen& values, QString* error)
 {
-    return Save_File_Atomically(path, ParGen_Document(values), error);
+    return Save_Xml_File(path, ParGen_Document(values), error);
 }
 
 } // namespace velota

@@ -147,7 +147,8 @@ struct ParGen {
 inline constexpr int ParGen_Field_Count = 105;
 
 // Reads the file; a missing file gives the no-file defaults. A file that is
-// not well-formed XML also gives the no-file defaults, with the reason in
+// not well-formed XML or cannot be read (a folder, FIFO or device, or larger
+// than Max_Project_File_Size) also gives the no-file defaults, with the reason in
 // error (when given) so the caller can report it before anything is written.
 ParGen Read_ParGen(const QString& path, QString* error = nullptr);
 

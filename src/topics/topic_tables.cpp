@@ -1,6 +1,5 @@
 #include "topics/topic_tables.h"
 
-#include "common/safe_save.h"
 #include "common/text_rules.h"
 #include "common/xml_escape.h"
 #include "common/xml_file.h"
@@ -110,7 +109,7 @@ bool Load_Topic_Tables(const QString& path, Topic_Tables& tables, QString* error
 {
     tables = {};
     pugi::xml_document doc;
-    const Xml_Load_Result loaded = Load_Xml_File(path, doc);
+    const Xml_Load_Result loaded = Load_Xml_File(path, doc, Max_Project_File_Size);
     if (loaded.status == Xml_Status::Missing)
         return true;
     if (loaded.status == Xml_Status::Failed) {
@@ -152,7 +151,7 @@ QByteArray Topic_Document(const Topic_Tables& tables)
 
 bool Save_Topic_Tables(const QString& path, const Topic_Tables& tables, QString* error)
 {
-    return Save_File_Atomically(path, Topic_Document(tables), error);
+    return Save_Xml_File(path, Topic_Document(tables), error);
 }
 
 } // namespace velota

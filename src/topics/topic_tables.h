@@ -72,7 +72,8 @@ bool Topic_Present(const QString& topic);
 
 // Loads the file into tables (emptied first). A missing file gives two empty
 // tables. On failure returns false with the reason in error; the rows read
-// before the failure stay in tables.
+// before a bad row stay in tables, while a file that is not well-formed XML
+// loads no rows at all.
 bool Load_Topic_Tables(const QString& path, Topic_Tables& tables, QString* error = nullptr);
 bool Load_Topic_Tables_Bytes(const QByteArray& bytes, const QString& name, Topic_Tables& tables, QString* error = nullptr);
 bool Parse_Topic_Tables(const pugi::xml_document& doc, const QString& name, Topic_Tables& tables, QString* error);

@@ -4,6 +4,8 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <algorithm>
+
 namespace velota {
 
 Ping_Environment Real_Ping_Environment()
@@ -20,12 +22,22 @@ Ping_Environment Real_Ping_Environment()
     };
 }
 
+namespace {
+
+// A character pasted into an address field along with the digits.
+bool Has_Control_Character(const QString& text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
+} // namespace
+
 bool Ping_Check::Send_Ping(Echo_Client& client, const QString& address_text, const Ping_Environment& env)
 {
     ping_res = 0;
     tries_ = 0;
     const int64_t t0 = env.now_ms();
-    if (!client.Set_Target(address_text))
+    if (Has_Control_Character(address_text) || !client.Set_Target(address_text))
         return false;
     int answers = 0;
     do {

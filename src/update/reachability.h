@@ -34,7 +34,10 @@ public:
     void PingReply(int bytes_received) { ping_res = bytes_received > 0 ? 1 : 2; }
 
     // True when the device counts as reachable: the last try was answered,
-    // after two answers or when the overall time ran out.
+    // after two answers or when the overall time ran out. An address text
+    // holding a control character fails at once, with no try (ping_res 0):
+    // the address split would trim it away, but the text goes into the job
+    // file as typed.
     bool Send_Ping(Echo_Client& client, const QString& address_text, const Ping_Environment& env);
 
     int Tries() const { return tries_; }

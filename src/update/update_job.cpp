@@ -2,7 +2,6 @@
 
 #include "app/run_state.h"
 #include "common/paths.h"
-#include "common/safe_save.h"
 #include "common/xml_file.h"
 
 #include <pugixml.hpp>
@@ -83,7 +82,7 @@ QByteArray Update_Job_Document(const Run_State& state, const QString& address_te
 bool Compile_XML_Parameter_New_Boot(
     const Run_State& state, const QString& address_text, int option, bool read_back, QString* error)
 {
-    return Save_File_Atomically(
+    return Save_Xml_File(
         Join_Path(state.Exe_Dir, Job_File_Name), Update_Job_Document(state, address_text, option, read_back), error);
 }
 

@@ -178,3 +178,48 @@ TEST(StartUp, ARememberedNameLeadingOutsideTheProjectsIsNotOpened)
     EXPECT_EQ(state.Project_Name, "../outside");
     EXPECT_EQ(state.Project_Path, "");
 }
+
+// A name in Latin-1 used to read as "Caf\uFFFD" and be written back so, and
+// the project was never found again. The file is not well-formed UTF-8: it
+// gives the defaults, and what is written back holds nothing invented.
+TEST(Settings, AFileThatIsNotWellFormedGivesTheDefaultsAndNothingInventedIsWrittenBack)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("PROJECTS/Caf\xC3\xA9");
+    Write_File(dir.filePath("Velota.xml"), Settings_With("Caf\xE9", ""));
+    Message_Table table;
+    Run_State state;
+    Start_Up(state, dir.path(), table);
+    EXPECT_EQ(state.Project_Name, "");
+    EXPECT_EQ(state.Project_Path, "");
+    EXPECT_EQ(state.Device_IP, Default_Device_IP);
+    EXPECT_EQ(state.Language_Name, "English");
+
+    QString error;
+    ASSERT_TRUE(Save_Setting(state, &error)) << error.toStdString();
+    const QByteArray written = Read_File(dir.filePath("Velota.xml"));
+    EXPECT_FALSE(written.contains("Caf")) << written.constData();
+    EXPECT_FALSE(written.contains("\xEF\xBF\xBD")) << written.constData();
+    EXPECT_EQ(written, Settings_Document(Run_State {}));
+}
+
+// A value XML cannot carry (a folder name with a control character) is left
+// out, so the file stays readable and the value takes its default next time.
+TEST(Settings, ValuesXmlCannotCarryAreLeftOut)
+{
+    QTemporaryDir dir;
+    Run_State state;
+    state.Exe_Dir = dir.path();
+    state.Project_Name = QStringLiteral("a\x01" "b");
+    state.Language_Name = QStringLiteral("Deutsch");
+    state.Internet_Enabled = true;
+    QString error;
+    ASSERT_TRUE(Save_Setting(state, &error)) << error.toStdString();
+    EXPECT_FALSE(Read_File(dir.filePath("Velota.xml")).contains("projectname"));
+    Run_State back;
+    back.Project_Name = "stale";
+    Read_Settings(dir.filePath("Velota.xml"), back);
+    EXPECT_EQ(back.Project_Name, "");
+    EXPECT_EQ(back.Language_Name, "Deutsch");
+    EXPECT_TRUE(back.Internet_Enabled);
+}

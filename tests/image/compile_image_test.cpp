@@ -1,3 +1,4 @@
+#include "common/xml_file.h"
 #include "image/bank2_layout.h"
 #include "image/compile_image.h"
 #include "image_fixtures.h"
@@ -364,11 +365,14 @@ TEST(Compile_Image, Bank2MayFillItsWholeRange)
     EXPECT_EQ(b.Bank2.size(), 524288);
 }
 
-TEST(Compile_Image, InvalidUtf8BecomesReplacementCharacters)
+// Invalid UTF-8 used to become U+FFFD; now the file is not well-formed (see
+// tests/cli/well_formed_test.cpp for every kind of such file).
+TEST(Compile_Image, InvalidUtf8IsRefused)
 {
-    const TMQTT m = Records(Sources(ParGen_Xml({{"MQTT_Client_ID", "a\xFF" "b"}})));
-    EXPECT_EQ(m.Connect_Data.ClientID.CString, QStringLiteral("a\uFFFDb"));
-    EXPECT_EQ(m.Connect_Data.ClientID.Len, 5);
+    const Compile_Result r = Compile_Image(Sources(ParGen_Xml({{"MQTT_Client_ID", "a\xFF" "b"}})));
+    EXPECT_FALSE(r.Ok());
+    EXPECT_TRUE(r.Error.contains(QLatin1String("ParGen.xml is not a valid XML file: not well-formed"))) << r.Error.toStdString();
+    EXPECT_TRUE(r.Images.Bank1.isEmpty() && r.Images.Bank2.isEmpty());
 }
 
 } // namespace
@@ -379,13 +383,19 @@ namespace {
 
 TEST(Compile_Image, HostileFilesGiveDefaultsOrAClearError)
 {
-    const QByteArray nested = QByteArray("<a>").repeated(100000) + QByteArray("</a>").repeated(100000);
+    // As deep as the node limit lets a file be.
+    const QByteArray nested = QByteArray("<a>").repeated(Max_Xml_Items) + QByteArray("</a>").repeated(Max_Xml_Items);
     const Compile_Result deep = Compile_Image(test::Sources(nested));
     EXPECT_TRUE(deep.Ok()) << deep.Error.toStdString();
     EXPECT_EQ(deep.Images.Bank2.size(), 213);
 
     const Compile_Result deep_topics = Compile_Image(test::Sources(std::nullopt, nested));
     EXPECT_TRUE(deep_topics.Error.contains(QLatin1String("has no MQTT_Publish element"))) << deep_topics.Error.toStdString();
+
+    // One element more is refused before any tree is built.
+    const Compile_Result deeper = Compile_Image(test::Sources("<a>" + nested + "</a>"));
+    EXPECT_EQ(deeper.Error,
+        QStringLiteral("ParGen.xml cannot be read: it holds more than 65536 elements, attributes, comments and other nodes (line 1)."));
 
     // The first node is the root whatever its name; a declaration first hides every key.
     const TMQTT other = [] {

@@ -134,12 +134,16 @@ TEST(LanguageFile, GarbageIsIgnoredLineByLine)
     for (int i = 0; i < 256 * 64; ++i)
         junk.append(char((i * 131 + 7) & 0xFF));
     junk += "\nSTR12 =Kept\n";
-    // About 10 MB of lines that are not entries.
+    // About 10 MB of lines that are not entries, read as a file: within
+    // Max_Language_File_Size.
     const QByteArray line = "STR not a number = still not an entry /#/ \x01\x02\x03\xFF\n";
     for (int i = 0; i < 10 * 1024 * 1024 / line.size(); ++i)
         junk += line;
+    ASSERT_LT(junk.size(), Max_Language_File_Size);
+    QTemporaryDir dir;
+    Write_File(dir.filePath("junk.lng"), junk);
     Message_Table table;
-    table.Apply_Language_Text(Decode_Language_File(junk));
+    ASSERT_TRUE(table.Apply_Language_File(dir.filePath("junk.lng")));
     EXPECT_EQ(table.text(12), "Kept");
     EXPECT_EQ(table.text(0), "Begin");
 }
@@ -174,4 +178,55 @@ TEST(LoadLanguage, FallsBackToEnglish)
     Write_File(dir.filePath("Empty.lng"), "");
     Load_Language(table, dir.path(), "Empty");
     EXPECT_EQ(table.text(0), "Begin");
+}
+
+// A language file that is a FIFO, a link to /dev/zero, a folder or too large
+// counts as missing; so does an English.lng of that kind.
+TEST(LoadLanguage, HostileFilesCountAsMissing)
+{
+    using velota::testing::Hostile_Path;
+    for (const Hostile_Path& c : velota::testing::Hostile_Paths()) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        Write_File(dir.filePath("English.lng"), "STR0 =Start");
+        c.make(dir.filePath("Klingon.lng"), Max_Language_File_Size);
+        Message_Table table;
+        velota::testing::Without_Blocking(dir.filePath("Klingon.lng"), [&] {
+            EXPECT_FALSE(table.Apply_Language_File(dir.filePath("Klingon.lng")));
+            EXPECT_EQ(Load_Language(table, dir.path(), "Klingon"), "English");
+        });
+        EXPECT_EQ(table.text(0), "Start");
+
+        QFile::remove(dir.filePath("English.lng"));
+        c.make(dir.filePath("English.lng"), Max_Language_File_Size);
+        velota::testing::Without_Blocking(dir.filePath("English.lng"), [&] {
+            EXPECT_EQ(Load_Language(table, dir.path(), "English"), "English");
+        });
+        EXPECT_EQ(table.text(0), "Begin");
+    }
+}
+
+// A name from Velota.xml is a plain name inside the language folder, by the
+// rule project names follow (Is_Plain_Folder_Name); any other counts as missing.
+TEST(LoadLanguage, NamesLeadingOutsideTheFolderCountAsMissing)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("elsewhere");
+    QDir(dir.path()).mkpath("LANGUAGE/sub");
+    const QString language_dir = dir.filePath("LANGUAGE");
+    Write_File(dir.filePath("elsewhere/x.lng"), "STR0 =Outside");
+    Write_File(dir.filePath("LANGUAGE/sub/x.lng"), "STR0 =Below");
+    Write_File(dir.filePath("LANGUAGE/..lng"), "STR0 =Dot");
+    Write_File(dir.filePath("LANGUAGE/.lng"), "STR0 =Empty name");
+    for (const char* name : {"../elsewhere/x", "../../elsewhere/x", "sub/x", "..", ".", ""}) {
+        SCOPED_TRACE(name);
+        Message_Table table;
+        EXPECT_EQ(Load_Language(table, language_dir, QString::fromUtf8(name)), "English");
+        EXPECT_EQ(table.text(0), "Begin");
+    }
+    // ".." inside a plain name leads nowhere.
+    Write_File(dir.filePath("LANGUAGE/a..b.lng"), "STR0 =Dots");
+    Message_Table table;
+    EXPECT_EQ(Load_Language(table, language_dir, "a..b"), "a..b");
+    EXPECT_EQ(table.text(0), "Dots");
 }

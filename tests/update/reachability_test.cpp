@@ -63,6 +63,16 @@ TEST(Send_Ping, Errors_End_The_Check_At_Once_And_Keep_Ping_Res)
         EXPECT_EQ(check.ping_res, 0);
         EXPECT_EQ(client.sent, 0);
     }
+    // A control character pasted into a field: the split would trim it, so
+    // it is refused before the client sees the text.
+    for (const char* text : {"1.2.3.4\x01", "1.2.3.4\t", "\n1.2.3.4", "1.2.\x7F" "3.4", "1.2.3.4\xC2\x85"}) {
+        Fake_Echo_Client client(clock, {}, 1);
+        Ping_Check check;
+        EXPECT_FALSE(check.Send_Ping(client, QString::fromUtf8(text), Fake_Environment(clock))) << text;
+        EXPECT_EQ(check.ping_res, 0);
+        EXPECT_EQ(client.sent, 0);
+        EXPECT_EQ(client.target, "");
+    }
     {
         Fake_Echo_Client client(clock, {}, 1);
         client.fail_send_at = 1;

@@ -112,7 +112,7 @@ TEST(TFBoot, Dot_Moves_Between_Fields_And_Never_Enters_The_Text)
 
 TEST(TFBoot, Failed_Checks_Warn_And_Remember_Nothing)
 {
-    enum class Client { Silent_Device, Real, No_Permission };
+    enum class Client { Silent_Device, Answering_Device, Real, No_Permission };
     struct Case {
         const char* name;
         QStringList address;
@@ -123,6 +123,8 @@ TEST(TFBoot, Failed_Checks_Warn_And_Remember_Nothing)
         {"silent device", {"10", "0", "0", "9"}, Client::Silent_Device, "warning:" + Msg(1036)},
         {"third field empty", {"10", "0", "", "9"}, Client::Real, "error:" + Msg(1037)},
         {"field above 255", {"10", "0", "256", "9"}, Client::Real, "error:" + Msg(1037)},
+        // Refused before any client sees it, even one that would answer.
+        {"control character pasted", {"10", "0", "0", "9\x01"}, Client::Answering_Device, "error:" + Msg(1037)},
         // The address is not to blame when no echo socket may be opened.
         {"no permission for echo", {"10", "0", "0", "9"}, Client::No_Permission,
             "error:" + No_Echo_Permission_Text(QCoreApplication::applicationFilePath())},
@@ -134,7 +136,8 @@ TEST(TFBoot, Failed_Checks_Warn_And_Remember_Nothing)
         w.boot.Set_Echo_Client_Factory([&w, &c]() -> std::unique_ptr<Echo_Client> {
             if (c.client == Client::Real)
                 return std::make_unique<Icmp_Echo_Client>();
-            auto fake = std::make_unique<Fake_Echo_Client>(w.clock, std::vector<int> {}, Silent);
+            auto fake = std::make_unique<Fake_Echo_Client>(
+                w.clock, std::vector<int> {}, c.client == Client::Answering_Device ? 1 : Silent);
             fake->target_ok = c.client != Client::No_Permission;
             fake->permission_denied = c.client == Client::No_Permission;
             return fake;

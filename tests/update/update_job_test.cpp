@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <tuple>
+
 using namespace velota;
 
 namespace {
@@ -97,4 +99,30 @@ TEST(Update_Job, Is_Written_Beside_The_Executable_Or_Reports_Why_Not)
     state.Exe_Dir = dir.filePath("missing-folder");
     EXPECT_FALSE(Compile_XML_Parameter_New_Boot(state, QStringLiteral("10.0.0.1"), 2, true, &error));
     EXPECT_TRUE(error.contains("Ethernet_Update.xml")) << error.toStdString();
+}
+
+// The job never holds a character XML 1.0 cannot carry: a job that would is
+// not written at all (the old one stays).
+TEST(Update_Job, Is_Not_Written_With_A_Character_Xml_Cannot_Carry)
+{
+    QTemporaryDir dir;
+    Run_State state = Workspace(dir.path());
+    QString error;
+    ASSERT_TRUE(Compile_XML_Parameter_New_Boot(state, QStringLiteral("10.0.0.1"), 0, true, &error));
+    const QString job_path = dir.filePath("Ethernet_Update.xml");
+    QFile before(job_path);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray old = before.readAll();
+
+    Run_State odd_master = state;
+    odd_master.Master_Dir += QStringLiteral("\x01");
+    for (const auto& [name, s, address] : {std::tuple {"address", state, QStringLiteral("10.0.0.1\x02")},
+             std::tuple {"firmware folder", odd_master, QStringLiteral("10.0.0.1")}}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(Compile_XML_Parameter_New_Boot(s, address, 0, true, &error));
+        EXPECT_TRUE(error.contains("cannot carry")) << error.toStdString();
+        QFile job(job_path);
+        ASSERT_TRUE(job.open(QIODevice::ReadOnly));
+        EXPECT_EQ(job.readAll(), old);
+    }
 }

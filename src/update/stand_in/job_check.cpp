@@ -129,7 +129,7 @@ Job_Check Check_Update_Job(const QString& job_path)
     Job_Check check;
     check.job_path = job_path;
     pugi::xml_document doc;
-    const Xml_Load_Result loaded = Load_Xml_File(job_path, doc);
+    const Xml_Load_Result loaded = Load_Xml_File(job_path, doc, Max_Small_Xml_File_Size);
     if (loaded.status != Xml_Status::Loaded) {
         check.job_problems << (loaded.status == Xml_Status::Missing
                 ? QStringLiteral("job file %1 not found").arg(job_path)
