@@ -1,5 +1,6 @@
 #include "params/pargen.h"
 
+#include "common/read_file.h"
 #include "common/safe_save.h"
 #include "common/text_rules.h"
 #include "common/xml_escape.h"
@@ -77,13 +78,17 @@ ParGen Read_ParGen_Bytes(const QByteArray& bytes, const QString& name, QString* 
 
 ParGen Read_ParGen(const QString& path, QString* error)
 {
-    pugi::xml_document doc;
-    const Xml_Load_Result loaded = Load_Xml_File(path, doc, Blank_Texts::Keep);
-    if (loaded.status == Xml_Status::Failed && error)
-        *error = loaded.error;
-    if (loaded.status != Xml_Status::Loaded)
+    // A FIFO or device at the name would hang or never end the read; the
+    // file is a user's and is read as a regular file of bounded size.
+    const File_Read read = Read_Regular_File(path, ParGen_Max_File_Size);
+    if (read.Status == Read_Status::Missing)
         return ParGen{};
-    return Parse_ParGen(doc);
+    if (read.Status == Read_Status::Failed) {
+        if (error)
+            *error = read.Error;
+        return ParGen{};
+    }
+    return Read_ParGen_Bytes(read.Bytes, path, error);
 }
 
 QByteArray ParGen_Document(const ParGen& p)

@@ -146,9 +146,13 @@ struct ParGen {
 
 inline constexpr int ParGen_Field_Count = 105;
 
+// Larger than any file the tool writes, certificates and key included.
+inline constexpr qint64 ParGen_Max_File_Size = 64 * 1024 * 1024;
+
 // Reads the file; a missing file gives the no-file defaults. A file that is
-// not well-formed XML also gives the no-file defaults, with the reason in
-// error (when given) so the caller can report it before anything is written.
+// not well-formed XML, is not a regular file, is too large or cannot be read
+// also gives the no-file defaults, with the reason in error (when given) so
+// the caller can report it before anything is written.
 ParGen Read_ParGen(const QString& path, QString* error = nullptr);
 
 // The same from bytes already in memory; name is used in the error text.
