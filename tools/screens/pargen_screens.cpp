@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QImage>
 #include <QScrollArea>
 #include <QTemporaryDir>
 
@@ -76,7 +77,9 @@ int main(int argc, char** argv)
         editor.resize(editor.width(), editor.height() + std::max(0, extra));
         QApplication::processEvents();
         const QString path = out.filePath(QLatin1String(shot.file));
-        if (!editor.grab().save(path)) {
+        // A palette of 256 colours keeps the pictures small in the repository.
+        const QImage picture = editor.grab().toImage().convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+        if (!picture.save(path, "PNG", 9)) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             return 1;
         }
