@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <QTextDocument>
 #include <QValidator>
 #include <QVBoxLayout>
@@ -44,7 +45,7 @@ enum class Kind {
     Heading, // a caption alone
 };
 
-struct Row_Spec {
+struct Row_Shape {
     PG_Row row;
     Kind kind;
     int caption = 0;        // message; 0 for a fixed caption
@@ -63,9 +64,9 @@ using R = PG_Row;
 // Marks the fields in which the point key moves on instead of typing.
 const char* const Address_Byte_Property = "velota_address_byte";
 
-const Row_Spec* Row_Specs()
+const Row_Shape* Row_Shapes()
 {
-    static const Row_Spec specs[PG_Row_Count] = {
+    static const Row_Shape shapes[PG_Row_Count] = {
         {R::Select_Device, Kind::List, 4248, 4249, "", nullptr, 0, false,
             {QStringLiteral("Only Ethernet Cable "), QStringLiteral("Ethernet Cable + Wi-Fi"),
                 QStringLiteral("Ethernet Cable + Mobile Connection")}},
@@ -138,7 +139,7 @@ const Row_Spec* Row_Specs()
         {R::GSM_GPRS_USERNAME, Kind::Edit, 4222, 4223, "", nullptr, 32},
         {R::GSM_GPRS_PASSWORD, Kind::Edit, 4224, 4225, "", nullptr, 32},
     };
-    return specs;
+    return shapes;
 }
 
 const int Panel_Captions[PG_Panel_Count] = {4247, 4250, 428, 455, 554, 569, 478, 4150};
@@ -181,9 +182,9 @@ private:
     bool digits_;
 };
 
-QString Byte_Field(const Row_Spec& spec, int byte)
+QString Byte_Field(const Row_Shape& shape, int byte)
 {
-    return QLatin1String(Row_Name(spec.row)) + QString::number(byte);
+    return QLatin1String(Row_Name(shape.row)) + QString::number(byte);
 }
 
 // The memo's text with its line breaks as "\n"; toPlainText would also turn
@@ -275,13 +276,13 @@ void TFParGen::Order_TAB_Panels()
 
 void TFParGen::Build_Rows()
 {
-    const Row_Spec* specs = Row_Specs();
+    const Row_Shape* shapes = Row_Shapes();
     for (int i = 0; i < PG_Row_Count; ++i) {
-        const Row_Spec& spec = specs[i];
-        Q_ASSERT(int(spec.row) == i);
-        Collapsible_Panel* panel = panels_[Row_Panel(spec.row) - 1];
+        const Row_Shape& shape = shapes[i];
+        Q_ASSERT(int(shape.row) == i);
+        Collapsible_Panel* panel = panels_[Row_Panel(shape.row) - 1];
         auto* row = new QWidget(panel);
-        const QString name = QLatin1String(Row_Name(spec.row));
+        const QString name = QLatin1String(Row_Name(shape.row));
         row->setObjectName(QStringLiteral("Row_") + name);
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
@@ -322,13 +323,13 @@ void TFParGen::Build_Rows()
             return box;
         };
 
-        switch (spec.kind) {
+        switch (shape.kind) {
         case Kind::Edit: {
             caption_label();
             auto* edit = new QLineEdit(row);
             edit->setObjectName(QStringLiteral("E_") + name);
-            if (spec.max_length > 0)
-                edit->setValidator(new Typing_Limit(spec.max_length, spec.digits, edit));
+            if (shape.max_length > 0)
+                edit->setValidator(new Typing_Limit(shape.max_length, shape.digits, edit));
             line->addWidget(edit, 1);
             fields_.insert(name, edit);
             break;
@@ -350,7 +351,7 @@ void TFParGen::Build_Rows()
             caption_label();
             auto* list = new QComboBox(row);
             list->setObjectName(QStringLiteral("CB_") + name);
-            list->addItems(spec.entries);
+            list->addItems(shape.entries);
             line->addWidget(list, 1);
             fields_.insert(name, list);
             for (const char* s : Layout_Lists) {
@@ -364,7 +365,7 @@ void TFParGen::Build_Rows()
             add_bytes(name);
             break;
         case Kind::Gateway: {
-            QCheckBox* box = add_check(QLatin1String(spec.switch_field));
+            QCheckBox* box = add_check(QLatin1String(shape.switch_field));
             box->setFixedWidth(Caption_Width);
             line->addWidget(box);
             add_bytes(name);
@@ -392,54 +393,54 @@ void TFParGen::Set_Lang()
     Btn_Cancel->setText(Msg(403));
     Btn_Cancel->setToolTip(Msg(405));
 
-    const Row_Spec* specs = Row_Specs();
+    const Row_Shape* shapes = Row_Shapes();
     for (int i = 0; i < PG_Row_Count; ++i) {
-        const Row_Spec& spec = specs[i];
+        const Row_Shape& shape = shapes[i];
         QWidget* row = rows_[i];
-        const QString name = QLatin1String(Row_Name(spec.row));
+        const QString name = QLatin1String(Row_Name(shape.row));
         if (QLabel* label = row->findChild<QLabel*>(QStringLiteral("L_") + name, Qt::FindDirectChildrenOnly)) {
-            if (spec.kind == Kind::Heading)
-                label->setText(Msg(spec.caption) + QStringLiteral(" - ") + QLatin1String(spec.fixed));
-            else if (spec.caption != 0)
-                label->setText(Msg(spec.caption));
+            if (shape.kind == Kind::Heading)
+                label->setText(Msg(shape.caption) + QStringLiteral(" - ") + QLatin1String(shape.fixed));
+            else if (shape.caption != 0)
+                label->setText(Msg(shape.caption));
             else
-                label->setText(QLatin1String(spec.fixed));
+                label->setText(QLatin1String(shape.fixed));
         }
-        switch (spec.kind) {
+        switch (shape.kind) {
         case Kind::Edit:
         case Kind::Memo:
         case Kind::List:
-            if (spec.hint != 0)
-                fields_.value(name)->setToolTip(Msg(spec.hint));
+            if (shape.hint != 0)
+                fields_.value(name)->setToolTip(Msg(shape.hint));
             break;
         case Kind::Switch: {
             auto* box = static_cast<QCheckBox*>(fields_.value(name));
-            box->setText(Msg(spec.caption));
-            box->setToolTip(Msg(spec.hint));
+            box->setText(Msg(shape.caption));
+            box->setToolTip(Msg(shape.hint));
             break;
         }
         case Kind::Address:
             for (int b = 1; b <= 4; ++b)
-                fields_.value(Byte_Field(spec, b))->setToolTip(Msg(spec.hint + b - 1));
+                fields_.value(Byte_Field(shape, b))->setToolTip(Msg(shape.hint + b - 1));
             break;
         case Kind::Gateway: {
-            auto* box = static_cast<QCheckBox*>(fields_.value(QLatin1String(spec.switch_field)));
-            box->setText(Msg(spec.caption));
-            box->setToolTip(Msg(spec.hint));
+            auto* box = static_cast<QCheckBox*>(fields_.value(QLatin1String(shape.switch_field)));
+            box->setText(Msg(shape.caption));
+            box->setToolTip(Msg(shape.hint));
             for (int b = 1; b <= 4; ++b)
-                fields_.value(Byte_Field(spec, b))->setToolTip(Msg(spec.hint + b));
+                fields_.value(Byte_Field(shape, b))->setToolTip(Msg(shape.hint + b));
             break;
         }
         case Kind::Heading:
             break;
         }
         // Lists whose entries are translated start over at their first entry.
-        if (spec.kind == Kind::List && spec.entry_count > 0) {
+        if (shape.kind == Kind::List && shape.entry_count > 0) {
             auto* list = static_cast<QComboBox*>(fields_.value(name));
             const bool was_filling = std::exchange(filling_, true);
             list->clear();
-            for (int e = 0; e < spec.entry_count; ++e)
-                list->addItem(Msg(spec.first_entry + e));
+            for (int e = 0; e < shape.entry_count; ++e)
+                list->addItem(Msg(shape.first_entry + e));
             list->setCurrentIndex(0);
             filling_ = was_filling;
         }
@@ -582,7 +583,7 @@ bool TFParGen::Point_Key(QWidget* field)
 bool TFParGen::Wheel(QEvent* event)
 {
     const auto* wheel = static_cast<QWheelEvent*>(event);
-    const int lines = QApplication::wheelScrollLines();
+    const int lines = QGuiApplication::styleHints()->wheelScrollLines();
     const int turn = wheel->angleDelta().y();
     if (turn == 0)
         return true;
