@@ -9,6 +9,7 @@
 #include "image/bank_files.h"
 #include "image/compile_image.h"
 #include "lang/message_table.h"
+#include "params/tfpargen.h"
 #include "update/tfboot.h"
 
 #include <QCloseEvent>
@@ -176,6 +177,7 @@ TFVelotaFirmWare::TFVelotaFirmWare(const QString& exe_dir, QWidget* parent)
     new_project_ = new TFNew_Project(state_, this);
     open_conf_ = new TFOpenConf(state_, this);
     boot_ = new TFBoot(state_, this);
+    pargen_ = new TFParGen(state_, this);
 }
 
 TFVelotaFirmWare::~TFVelotaFirmWare() = default;
@@ -218,6 +220,7 @@ void TFVelotaFirmWare::Change_Language()
     new_project_->Set_Lang();
     open_conf_->Set_Lang();
     boot_->Set_Lang();
+    pargen_->Set_Lang();
 }
 
 void TFVelotaFirmWare::Refresh_Frame()
@@ -278,11 +281,15 @@ void TFVelotaFirmWare::Btn_Click(Main_Button button)
         return;
     }
     switch (button) {
+    case Main_Button::Set_Communication:
+        // The result does not matter here: the editor wrote its file or not.
+        pargen_->exec();
+        return;
     case Main_Button::Update_Device:
         Update_Device();
         return;
     default:
-        // The parameter and topic editors are not part of this build.
+        // The topic editor is not part of this build.
         return;
     }
 }

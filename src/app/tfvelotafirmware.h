@@ -20,6 +20,7 @@ class Title_Panel;
 class TFBoot;
 class TFNew_Project;
 class TFOpenConf;
+class TFParGen;
 
 class TFVelotaFirmWare : public QWidget {
     Q_OBJECT
@@ -89,6 +90,7 @@ private:
     TFNew_Project* new_project_;
     TFOpenConf* open_conf_;
     TFBoot* boot_;
+    TFParGen* pargen_;
 };
 
 } // namespace velota

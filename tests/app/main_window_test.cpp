@@ -80,9 +80,17 @@ TEST(MainWindow, NewConfigurationChangesTheFrame)
     EXPECT_TRUE(QFileInfo(dir.filePath("PROJECTS/Line 1/bin")).isDir());
     EXPECT_EQ(window.state().Project_Path, dir.filePath("PROJECTS/Line 1"));
 
-    // The steps now act: no refusal.
+    // The steps now act: Set Communication opens the parameter editor.
+    QString opened;
+    When_Modal_Opens([&](QWidget* dialog) {
+        ASSERT_NE(dialog, nullptr);
+        opened = dialog->objectName();
+        QTest::mouseClick(dialog->findChild<QPushButton*>("Btn_Cancel"), Qt::LeftButton);
+    });
     Click(window, "Btn_Set_Communication");
+    EXPECT_EQ(opened, "TFParGen");
     EXPECT_EQ(prompts.texts.size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(window.state().Files.ParGen_File));
 }
 
 TEST(MainWindow, OpenConfigurationPicksAProjectAndCancelKeepsIt)

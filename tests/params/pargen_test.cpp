@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace velota {
 namespace {
 
@@ -131,6 +133,19 @@ TEST(Read_ParGen, MalformedFileIsReported)
     const ParGen p = Read_ParGen_Bytes("<Par_Gen><a>", QStringLiteral("ParGen.xml"), &error);
     EXPECT_TRUE(error.contains(QStringLiteral("ParGen.xml"))) << error.toStdString();
     EXPECT_EQ(p, ParGen{});
+}
+
+TEST(Read_ParGen, WhatIsNotARegularFileIsReportedWithoutReading)
+{
+    // A FIFO would block a plain read for ever; a folder cannot be parsed.
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("fifo.xml"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& path : {fifo, dir.path()}) {
+        QString error;
+        EXPECT_EQ(Read_ParGen(path, &error), ParGen{});
+        EXPECT_TRUE(error.contains(path) && error.contains(QStringLiteral("not a regular file"))) << error.toStdString();
+    }
 }
 
 } // namespace

@@ -1,0 +1,68 @@
+#pragma once
+// Set Communication: the general parameters as a stack of eight collapsible
+// panels, checked on OK and written to ParGen.xml.
+
+#include "params/pargen.h"
+#include "params/pargen_layout.h"
+
+#include <QDialog>
+#include <QHash>
+#include <array>
+
+class QPushButton;
+class QScrollArea;
+
+namespace velota {
+
+struct Run_State;
+class Collapsible_Panel;
+class Title_Panel;
+
+class TFParGen : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFParGen(Run_State& state, QWidget* parent = nullptr);
+    ~TFParGen() override;
+
+    // Reloads ParGen.xml and shows the dialog modally. A file that cannot be
+    // read as a project file is reported and the dialog does not open, so
+    // that an OK on defaults cannot overwrite it.
+    int exec() override;
+
+    // Fills every control from ParGen.xml and lays the panels out; false
+    // (after telling the user) when the file cannot be read.
+    bool Fill_From_File();
+
+    void Fill(const ParGen& values);
+    ParGen Current_Values() const;
+
+    // One layout pass from the current values.
+    void Move_GroupBoxs();
+
+    void Set_Lang();
+
+    void Btn_OKClick();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Order_TAB_Panels();
+    void Build_Rows();
+    void On_Change();
+    bool Point_Key(QWidget* field);
+    bool Wheel(QEvent* event);
+
+    Run_State& state_;
+    Title_Panel* title_;
+    QScrollArea* CPG;
+    std::array<Collapsible_Panel*, PG_Panel_Count> panels_ {};
+    std::array<QWidget*, PG_Row_Count> rows_ {};
+    QHash<QString, QWidget*> fields_; // by element name
+    QPushButton* Btn_OK;
+    QPushButton* Btn_Cancel;
+    bool filling_ = false;
+};
+
+} // namespace velota
