@@ -9,6 +9,7 @@
 #include "image/bank_files.h"
 #include "image/compile_image.h"
 #include "lang/message_table.h"
+#include "topics/tfmqtt_set_topic.h"
 #include "update/tfboot.h"
 
 #include <QCloseEvent>
@@ -176,6 +177,7 @@ TFVelotaFirmWare::TFVelotaFirmWare(const QString& exe_dir, QWidget* parent)
     new_project_ = new TFNew_Project(state_, this);
     open_conf_ = new TFOpenConf(state_, this);
     boot_ = new TFBoot(state_, this);
+    mqtt_set_topic_ = new TFMQTT_Set_Topic(state_, this);
 }
 
 TFVelotaFirmWare::~TFVelotaFirmWare() = default;
@@ -218,6 +220,7 @@ void TFVelotaFirmWare::Change_Language()
     new_project_->Set_Lang();
     open_conf_->Set_Lang();
     boot_->Set_Lang();
+    mqtt_set_topic_->Set_Lang();
 }
 
 void TFVelotaFirmWare::Refresh_Frame()
@@ -281,8 +284,11 @@ void TFVelotaFirmWare::Btn_Click(Main_Button button)
     case Main_Button::Update_Device:
         Update_Device();
         return;
+    case Main_Button::MQTT_Set_Topic:
+        mqtt_set_topic_->exec();
+        return;
     default:
-        // The parameter and topic editors are not part of this build.
+        // The parameter editor is not part of this build.
         return;
     }
 }

@@ -20,6 +20,7 @@ class Title_Panel;
 class TFBoot;
 class TFNew_Project;
 class TFOpenConf;
+class TFMQTT_Set_Topic;
 
 class TFVelotaFirmWare : public QWidget {
     Q_OBJECT
@@ -89,6 +90,7 @@ private:
     TFNew_Project* new_project_;
     TFOpenConf* open_conf_;
     TFBoot* boot_;
+    TFMQTT_Set_Topic* mqtt_set_topic_;
 };
 
 } // namespace velota
