@@ -1,5 +1,8 @@
 #include "topics/tfmqtt_set_topic.h"
 
+#include "app/projects.h"
+#include "app/tfvelotafirmware.h"
+
 #include "support/files.h"
 #include "support/modal.h"
 #include "support/prompt_recorder.h"
@@ -326,4 +329,20 @@ TEST_F(Editor_Fixture, AFileThatFailedToLoadIsKeptBesideItOnOk)
     Write_File(state.Files.Topic_File + ".bak", "older");
     Click("Btn_OK");
     EXPECT_EQ(Read_File(state.Files.Topic_File + ".bak"), "older");
+}
+
+TEST(Main_Window, MqttSetTopicOpensTheTopicEditor)
+{
+    QTemporaryDir dir;
+    TFVelotaFirmWare window(dir.path());
+    ASSERT_EQ(Create_New_Project(window.state(), "Line"), 0);
+    QString title;
+    When_Modal_Opens([&](QWidget* dialog) {
+        title = dialog ? dialog->windowTitle() : QString();
+        if (dialog)
+            QTest::mouseClick(dialog->findChild<QPushButton*>("Btn_Cancel"), Qt::LeftButton);
+    });
+    QTest::mouseClick(window.findChild<QPushButton*>("Btn_MQTT_Set_Topic"), Qt::LeftButton);
+    EXPECT_EQ(title, "Set MQTT Topics");
+    EXPECT_FALSE(QFileInfo::exists(window.state().Files.Topic_File)); // Cancel writes nothing
 }
