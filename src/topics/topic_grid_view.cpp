@@ -207,6 +207,17 @@ void Topic_Grid_Delegate::setModelData(QWidget* editor, QAbstractItemModel* mode
     model->setData(index, text, Qt::EditRole);
 }
 
+void Topic_Grid_Delegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    // Laying out a long template only to elide it makes a full grid slow to
+    // paint: no more is passed on than the cell could show with glyphs two
+    // pixels wide.
+    const qsizetype fits = qsizetype(option->rect.width()) / 2 + 2;
+    if (option->text.size() > fits)
+        option->text = option->text.left(fits) + QChar(0x2026);
+}
+
 void Topic_Grid_Delegate::Commit_Open_Editor()
 {
     if (QWidget* editor = open_editor_.data()) {
