@@ -10,6 +10,7 @@
 #include "image/compile_image.h"
 #include "lang/message_table.h"
 #include "params/tfpargen.h"
+#include "topics/tfmqtt_set_topic.h"
 #include "update/tfboot.h"
 
 #include <QCloseEvent>
@@ -178,6 +179,7 @@ TFVelotaFirmWare::TFVelotaFirmWare(const QString& exe_dir, QWidget* parent)
     open_conf_ = new TFOpenConf(state_, this);
     boot_ = new TFBoot(state_, this);
     pargen_ = new TFParGen(state_, this);
+    mqtt_set_topic_ = new TFMQTT_Set_Topic(state_, this);
 }
 
 TFVelotaFirmWare::~TFVelotaFirmWare() = default;
@@ -221,6 +223,7 @@ void TFVelotaFirmWare::Change_Language()
     open_conf_->Set_Lang();
     boot_->Set_Lang();
     pargen_->Set_Lang();
+    mqtt_set_topic_->Set_Lang();
 }
 
 void TFVelotaFirmWare::Refresh_Frame()
@@ -288,8 +291,11 @@ void TFVelotaFirmWare::Btn_Click(Main_Button button)
     case Main_Button::Update_Device:
         Update_Device();
         return;
+    case Main_Button::MQTT_Set_Topic:
+        mqtt_set_topic_->exec();
+        return;
     default:
-        // The topic editor is not part of this build.
+        // The other buttons are handled before the switch.
         return;
     }
 }

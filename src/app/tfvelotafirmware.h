@@ -21,6 +21,7 @@ class TFBoot;
 class TFNew_Project;
 class TFOpenConf;
 class TFParGen;
+class TFMQTT_Set_Topic;
 
 class TFVelotaFirmWare : public QWidget {
     Q_OBJECT
@@ -91,6 +92,7 @@ private:
     TFOpenConf* open_conf_;
     TFBoot* boot_;
     TFParGen* pargen_;
+    TFMQTT_Set_Topic* mqtt_set_topic_;
 };
 
 } // namespace velota

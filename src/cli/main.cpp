@@ -18,7 +18,7 @@ const Command Commands[] = {
     {"compile", "compile PROJECT_DIR [--out DIR]", "Compile the project into DIR/bank1.bin and DIR/bank2.bin (default PROJECT_DIR/bin).",
         velota::cli::Run_Compile},
     {"dump", "dump FILE...", "Decode and check bank1.bin or bank2.bin files.", velota::cli::Run_Dump},
-    {"check", "check PROJECT_DIR", "Check the project's parameters as the editor's OK does; print the first failure.",
+    {"check", "check PROJECT_DIR", "Check the project's parameters and topics as the editors' OK does; print the first failure.",
         velota::cli::Run_Check},
 };
 

@@ -102,3 +102,40 @@ TEST(Cli, CheckPrintsTheEditorsFirstFailure)
     EXPECT_EQ(Cli({"check", project.filePath("missing")}).code, 2);
     EXPECT_EQ(Cli({"check"}).code, 2);
 }
+
+TEST(Cli, CheckRunsTheTopicChecksAfterTheParameters)
+{
+    QTemporaryDir project;
+    const auto write = [&](const char* name, const QByteArray& xml) {
+        QFile f(project.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(xml);
+    };
+    const QByteArray good_row = "<row Topic=\"t\" Retained=\"Y\" QoS=\"0\" IPAddress=\"1.2.3.4\" Mnemonic=\"m\"/>";
+    const QByteArray bad_row = "<row Topic=\"t\" Retained=\"Y\" QoS=\"0\" IPAddress=\"1.2.3.4\" Template=\"$VALUE\" Mnemonic=\"m\"/>";
+    const auto topics = [&](const QByteArray& rows) {
+        write("MQTT_Set_Topic.xml", "<MQTT_Set_Topic><MQTT_Publish>" + rows + "</MQTT_Publish><MQTT_Subscribe/></MQTT_Set_Topic>");
+    };
+
+    // A parameter failure comes first.
+    topics(good_row + good_row + bad_row);
+    Cli_Run run = Cli({"check", project.path()});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, "Error NTP!! Poll Time must be between 0 and 10000000 seconds\n");
+
+    write("ParGen.xml", "<Par_Gen><NTP_Poll_Time>0</NTP_Poll_Time></Par_Gen>");
+    run = Cli({"check", project.path()});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, "Error row 3!! [MQTT Publish] Template not Correct, Check the Keywords\n");
+
+    topics(good_row);
+    run = Cli({"check", project.path()});
+    EXPECT_EQ(run.code, 0) << run.out.constData() << run.err.constData();
+    EXPECT_TRUE(run.out.isEmpty());
+
+    topics("<row Topic=\"t\"/>");
+    run = Cli({"check", project.path()});
+    EXPECT_EQ(run.code, 2);
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_TRUE(run.err.contains("MQTT_Set_Topic.xml") && run.err.contains("Retained")) << run.err.constData();
+}

@@ -1,0 +1,75 @@
+#pragma once
+// MQTT Set Topic: the publish and subscribe tables as two grids, their row
+// operations, the checks of OK and the save of MQTT_Set_Topic.xml.
+
+#include "app/run_state.h"
+
+#include <QByteArray>
+#include <QDialog>
+#include <QStringList>
+
+#include <optional>
+
+class QPushButton;
+class QTabWidget;
+
+namespace velota {
+
+class Title_Panel;
+class Topic_Grid_View;
+class TFTopicTemplate;
+
+class TFMQTT_Set_Topic : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFMQTT_Set_Topic(Run_State& state, QWidget* parent = nullptr);
+
+    void Set_Lang();
+
+    // The grid of the page shown.
+    Topic_Grid_View* Current_Grid() const;
+
+    void Btn_OKClick();
+    void Btn_Delete_RowClick();
+    void Btn_Insert_RowClick();
+    void Btn_Copy_RowClick();
+    void Btn_Paste_RowClick();
+
+    // Edits one cell of grid in the template editor; row from 1.
+    void Show_Form_Topic(Topic_Grid_View* grid, int row, int column);
+
+    Topic_Grid_View* ACG_Pub;
+    Topic_Grid_View* ACG_Sub;
+    TFTopicTemplate* Template_Editor;
+
+    bool Do_Copy_Pub = false;
+    bool Do_Copy_Sub = false;
+    QStringList Hint_MQTT_Set_Topic_Pub;
+    QStringList Hint_MQTT_Set_Topic_Sub;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Open_Topics();
+    void Commit_Edits();
+    bool Keep_Original();
+    QString Backup_File() const;
+
+    Run_State& state_;
+    // What the file held when its load failed in this opening (nullopt when
+    // it loaded); the first OK keeps it beside the file before replacing it.
+    std::optional<QByteArray> failed_original_;
+    bool failed_unread_ = false; // the failed file could not even be read
+
+    Title_Panel* title_;
+    QTabWidget* PC_Topics;
+    QPushButton* Btn_OK;
+    QPushButton* Btn_Cancel;
+    QPushButton* Btn_Delete_Row;
+    QPushButton* Btn_Insert_Row;
+    QPushButton* Btn_Copy_Row;
+    QPushButton* Btn_Paste_Row;
+};
+
+} // namespace velota

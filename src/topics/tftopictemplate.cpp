@@ -1,0 +1,109 @@
+#include "topics/tftopictemplate.h"
+
+#include "app/title_panel.h"
+#include "lang/message_table.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace velota {
+
+TFTopicTemplate::TFTopicTemplate(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , RE_TopicTemplate(new QPlainTextEdit(this))
+    , title_(new Title_Panel(this))
+    , splitter_(new QSplitter(Qt::Vertical, this))
+    , L_Keywords(new QLabel(this))
+    , ASG_Keywords(new QTableWidget(this))
+    , Btn_OK(new QPushButton(this))
+    , Btn_Cancel(new QPushButton(this))
+{
+    setObjectName(QStringLiteral("TFTopicTemplate"));
+    setModal(true);
+    RE_TopicTemplate->setObjectName(QStringLiteral("RE_TopicTemplate"));
+    RE_TopicTemplate->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // A template is typed as it is sent: tabs are text, not focus moves.
+    RE_TopicTemplate->setTabChangesFocus(false);
+    L_Keywords->setObjectName(QStringLiteral("L_Keywords"));
+    ASG_Keywords->setObjectName(QStringLiteral("ASG_Keywords"));
+    ASG_Keywords->setColumnCount(2);
+    ASG_Keywords->verticalHeader()->hide();
+    ASG_Keywords->horizontalHeader()->setStretchLastSection(true);
+    ASG_Keywords->setColumnWidth(0, 120);
+    ASG_Keywords->setSelectionMode(QAbstractItemView::SingleSelection);
+    Btn_OK->setObjectName(QStringLiteral("Btn_OK"));
+    Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
+    // Enter belongs to the text box: it never closes the window.
+    Btn_OK->setAutoDefault(false);
+    Btn_Cancel->setAutoDefault(false);
+
+    auto* legend = new QWidget(this);
+    auto* legend_layout = new QVBoxLayout(legend);
+    legend_layout->setContentsMargins(0, 0, 0, 0);
+    legend_layout->addWidget(L_Keywords);
+    legend_layout->addWidget(ASG_Keywords);
+    splitter_->addWidget(RE_TopicTemplate);
+    splitter_->addWidget(legend);
+    splitter_->setStretchFactor(0, 3);
+    splitter_->setStretchFactor(1, 1);
+    splitter_->setChildrenCollapsible(false);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Btn_OK);
+    buttons->addWidget(Btn_Cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(title_);
+    layout->addWidget(splitter_, 1);
+    layout->addLayout(buttons);
+    resize(640, 480);
+
+    connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    Set_Lang();
+}
+
+void TFTopicTemplate::Set_Lang()
+{
+    setWindowTitle(Msg(1700));
+    title_->description()->setText(Msg(1702));
+    L_Keywords->setText(Msg(1704));
+    ASG_Keywords->setHorizontalHeaderLabels({Msg(1705), Msg(1706)});
+    Btn_OK->setText(Msg(1707));
+    Btn_Cancel->setText(Msg(1708));
+}
+
+void TFTopicTemplate::Laod_Keywords()
+{
+    QList<std::pair<QString, QString>> keywords;
+    if (TopicTemplate)
+        keywords = {{QStringLiteral("$TIME$"), Msg(1740)}, {QStringLiteral("$DESC$"), Msg(1726)}};
+    ASG_Keywords->clearContents();
+    ASG_Keywords->setRowCount(keywords.isEmpty() ? 1 : int(keywords.size()));
+    for (int r = 0; r < ASG_Keywords->rowCount(); ++r) {
+        // The keyword can be selected and copied; the description is read only.
+        auto* keyword = new QTableWidgetItem(keywords.isEmpty() ? QString() : keywords[r].first);
+        auto* description = new QTableWidgetItem(keywords.isEmpty() ? QString() : keywords[r].second);
+        description->setFlags(description->flags() & ~Qt::ItemIsEditable);
+        description->setToolTip(description->text());
+        ASG_Keywords->setItem(r, 0, keyword);
+        ASG_Keywords->setItem(r, 1, description);
+    }
+}
+
+void TFTopicTemplate::showEvent(QShowEvent* event)
+{
+    setWindowTitle(Msg(TopicTemplate ? 1701 : 1700));
+    title_->description()->setText(Msg(TopicTemplate ? 1703 : 1702));
+    Laod_Keywords();
+    QDialog::showEvent(event);
+    RE_TopicTemplate->setFocus();
+}
+
+} // namespace velota

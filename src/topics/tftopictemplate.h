@@ -1,0 +1,44 @@
+#pragma once
+// The template editor: one template cell of the topic editor as multi-line
+// text, with the keywords it may use beside it.
+
+#include <QDialog>
+#include <QStringList>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QSplitter;
+class QTableWidget;
+
+namespace velota {
+
+class Title_Panel;
+
+class TFTopicTemplate : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFTopicTemplate(QWidget* parent = nullptr);
+
+    // Set by the topic editor before opening: the edited cell is a template.
+    bool TopicTemplate = false;
+
+    void Set_Lang();
+
+    QPlainTextEdit* RE_TopicTemplate;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Laod_Keywords();
+
+    Title_Panel* title_;
+    QSplitter* splitter_;
+    QLabel* L_Keywords;
+    QTableWidget* ASG_Keywords;
+    QPushButton* Btn_OK;
+    QPushButton* Btn_Cancel;
+};
+
+} // namespace velota

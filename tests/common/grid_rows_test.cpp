@@ -1,0 +1,103 @@
+#include "common/grid_rows.h"
+
+#include "support/prompt_recorder.h"
+
+#include <gtest/gtest.h>
+
+using namespace velota;
+using velota::testing::Prompt_Recorder;
+
+namespace {
+
+// Four data rows; column 2 is a check-box column.
+Text_Grid Grid(const QList<QStringList>& data)
+{
+    Text_Grid g(4, {false, false, true, false});
+    for (int r = 0; r < data.size(); ++r)
+        for (int c = 0; c < data[r].size(); ++c)
+            g.Set_Cell(r + 1, c + 1, data[r][c]);
+    return g;
+}
+
+QList<QStringList> Data(const Text_Grid& g)
+{
+    QList<QStringList> out;
+    for (const QStringList& row : g.Rows)
+        out.append(row.mid(1));
+    return out;
+}
+
+const QStringList Empty = {"", "", ""};
+
+} // namespace
+
+TEST(Grid_Rows, DeleteAndInsertMoveDataButNeverTheRowNumbers)
+{
+    Text_Grid g = Grid({{"a", "Y", "1"}, {"b", "N", "2"}, {"c", "", "3"}, {"d", "Y", "4"}});
+    Grid_Delete_Row(g, 1);
+    EXPECT_EQ(Data(g), (QList<QStringList>{{"b", "N", "2"}, {"c", "", "3"}, {"d", "Y", "4"}, Empty}));
+    Grid_Delete_Row(g, 4);
+    EXPECT_EQ(Data(g)[3], Empty);
+
+    g = Grid({{"a", "Y", "1"}, {"b", "N", "2"}, {"c", "", "3"}, {"d", "Y", "4"}});
+    Grid_Insert_Row(g, 2, false);
+    EXPECT_EQ(Data(g), (QList<QStringList>{{"a", "Y", "1"}, Empty, {"b", "N", "2"}, {"c", "", "3"}}));
+    Grid_Insert_Row(g, 1, true);
+    EXPECT_EQ(Data(g)[0], (QStringList{"Y", "", ""}));
+    for (int r = 1; r <= 4; ++r)
+        EXPECT_EQ(g.Cell(r, 0), QString::number(r));
+}
+
+TEST(Grid_Rows, PasteRefusesOrAsksAsTheRowAndClipboardRequire)
+{
+    Text_Grid source = Grid({{"topic", "Y", "x"}});
+    QStringList clipboard;
+    Grid_Copy_Row(source, 1, clipboard);
+    EXPECT_EQ(clipboard, (QStringList{"topic", "Y", "x"}));
+
+    struct Case {
+        const char* what;
+        bool copied;
+        QStringList clipboard;
+        QStringList target;          // row 2 before the paste
+        QList<Prompt_Answer> answers;
+        QStringList texts;           // what was shown
+        bool pasted;
+    };
+    const QString question = "Row Already used. Do you want to overwrite the values?";
+    const Case cases[] = {
+        {"not copied", false, clipboard, Empty, {}, {"Error!!! Copy a valid row before Paste it"}, false},
+        {"clipboard of another grid", true, {"a", "b"}, Empty,
+            {}, {"Error in the Copy values!!! Copy a valid row before Paste it"}, false},
+        {"empty row", true, clipboard, Empty, {}, {}, true},
+        {"only a check box set", true, clipboard, {"", "Y", " "}, {}, {}, true},
+        {"used row, No", true, clipboard, {"", "", "z"}, {Prompt_Answer::No}, {question}, false},
+        {"used row, Yes", true, clipboard, {" t", "", ""}, {Prompt_Answer::Yes}, {question}, true},
+    };
+    for (const Case& c : cases) {
+        Text_Grid g = Grid({{}, c.target});
+        Prompt_Recorder prompts;
+        prompts.answers.assign(c.answers.begin(), c.answers.end());
+        EXPECT_EQ(Grid_Paste_Row(g, 2, c.copied, c.clipboard), c.pasted) << c.what;
+        EXPECT_EQ(prompts.texts, c.texts) << c.what;
+        EXPECT_EQ(Data(g)[1], c.pasted ? clipboard : c.target) << c.what;
+    }
+}
+
+TEST(Grid_Rows, EnterMovesThroughTheShownColumnsAndWraps)
+{
+    // Column 2 hidden; three data rows.
+    const QList<bool> shown = {true, true, false, true, true};
+    struct Case {
+        Grid_Cell from, to;
+    };
+    const Case cases[] = {
+        {{1, 1}, {1, 3}},
+        {{1, 3}, {1, 4}},
+        {{1, 4}, {2, 1}},
+        {{3, 4}, {1, 1}},
+        {{2, 0}, {2, 0}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Grid_Enter_Target(c.from, shown, 3), c.to) << c.from.Row << "," << c.from.Column;
+}

@@ -1,0 +1,348 @@
+#include "topics/tfmqtt_set_topic.h"
+
+#include "app/projects.h"
+#include "app/tfvelotafirmware.h"
+
+#include "support/files.h"
+#include "support/modal.h"
+#include "support/prompt_recorder.h"
+#include "topics/tftopictemplate.h"
+#include "topics/topic_grid_view.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace velota;
+using velota::testing::Prompt_Recorder;
+using velota::testing::Read_File;
+using velota::testing::When_Modal_Opens;
+using velota::testing::Write_File;
+
+namespace {
+
+QByteArray Publish_Row_Xml(const QByteArray& topic, const QByteArray& ip, const QByteArray& extra = {})
+{
+    return "<row Topic=\"" + topic + "\" Retained=\"Y\" QoS=\"1\" IPAddress=\"" + ip + "\" DataType=\"Int\" Time=\"500\" "
+        + extra + " Mnemonic=\"m " + topic + "\"/>";
+}
+
+QByteArray Topic_File(const QByteArray& publish, const QByteArray& subscribe = {})
+{
+    return "<MQTT_Set_Topic><MQTT_Publish>" + publish + "</MQTT_Publish><MQTT_Subscribe>" + subscribe
+        + "</MQTT_Subscribe></MQTT_Set_Topic>";
+}
+
+const QByteArray Sub_Row = "<row Topic=\"cmd\" Retained=\"N\" QoS=\"2\" IPAddress=\"10.0.0.1\" Port=\"502\" EthType=\"UDP\" Mnemonic=\"c\"/>";
+
+// Column numbers of the grids (file order after the row number).
+constexpr int Pub_Topic = 1, Pub_Retained = 2, Pub_IP = 7, Pub_Template = 10, Pub_Mnemonic = 15;
+constexpr int Sub_Topic = 1;
+
+struct Editor_Fixture : ::testing::Test {
+    QTemporaryDir dir;
+    Run_State state;
+    std::unique_ptr<TFMQTT_Set_Topic> editor;
+
+    void SetUp() override
+    {
+        state.Project_Path = dir.path();
+        Set_Files(state);
+        editor = std::make_unique<TFMQTT_Set_Topic>(state);
+    }
+
+    QString Cell(Topic_Grid_View* grid, int row, int column)
+    {
+        return grid->model()->index(row - 1, column).data(Qt::EditRole).toString();
+    }
+    void Set_Cell(Topic_Grid_View* grid, int row, int column, const QString& text)
+    {
+        grid->model()->setData(grid->model()->index(row - 1, column), text, Qt::EditRole);
+    }
+    void Select(Topic_Grid_View* grid, int row, int column)
+    {
+        editor->findChild<QTabWidget*>("PC_Topics")->setCurrentWidget(grid);
+        grid->setCurrentIndex(grid->model()->index(row - 1, column));
+    }
+    // The line editor open in the grid, after F2 on the current cell.
+    QLineEdit* Open_Editor(Topic_Grid_View* grid)
+    {
+        QTest::keyClick(grid, Qt::Key_F2);
+        return Open_Editor_Of(grid);
+    }
+    QLineEdit* Open_Editor_Of(Topic_Grid_View* grid)
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return grid->viewport()->findChild<QLineEdit*>();
+    }
+    void Click(const char* button) { QTest::mouseClick(editor->findChild<QPushButton*>(button), Qt::LeftButton); }
+    void Reopen()
+    {
+        editor->hide();
+        editor->show();
+    }
+};
+
+} // namespace
+
+TEST_F(Editor_Fixture, OpeningShowsTheFileAndForgetsEarlierEdits)
+{
+    Write_File(state.Files.Topic_File, Topic_File(Publish_Row_Xml("a", "1.2.3.4") + Publish_Row_Xml("b", "1.2.3.5"), Sub_Row));
+    editor->show();
+    Topic_Grid_View* pub = editor->ACG_Pub;
+    EXPECT_EQ(editor->Current_Grid(), pub);
+    EXPECT_EQ(Cell(pub, 2, Pub_Topic), "b");
+    EXPECT_EQ(Cell(pub, 2, 0), "2");
+    EXPECT_EQ(pub->model()->index(0, Pub_Retained).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
+    EXPECT_EQ(Cell(editor->ACG_Sub, 1, 9), "UDP");
+
+    // Shown columns, headers and hints; carried ones hidden but kept.
+    QStringList shown;
+    for (int c = 0; c < pub->model()->columnCount(); ++c) {
+        if (!pub->isColumnHidden(c))
+            shown << pub->model()->headerData(c, Qt::Horizontal).toString();
+    }
+    EXPECT_EQ(shown, (QStringList{"N", "Topic", "Retained", "QoS", "IP Address", "Input Template", "Template", "Mnemonic"}));
+    EXPECT_EQ(Cell(pub, 1, 4), "Int");
+    EXPECT_EQ(pub->model()->headerData(Pub_IP, Qt::Horizontal, Qt::ToolTipRole).toString(),
+        "Insert the IP Address of Device that Send the Message");
+    EXPECT_EQ(editor->Hint_MQTT_Set_Topic_Pub.size(), 15);
+    EXPECT_EQ(editor->Hint_MQTT_Set_Topic_Sub.value(9), "Insert the Input Template of MQTT Message");
+
+    // Toggling a check box writes "Y" / "N".
+    pub->model()->setData(pub->model()->index(1, Pub_Retained), Qt::Unchecked, Qt::CheckStateRole);
+    EXPECT_EQ(Cell(pub, 2, Pub_Retained), "N");
+
+    Set_Cell(pub, 1, Pub_Topic, "changed");
+    editor->findChild<QTabWidget*>("PC_Topics")->setCurrentIndex(1);
+    Reopen();
+    EXPECT_EQ(editor->Current_Grid(), pub);
+    EXPECT_EQ(Cell(pub, 1, Pub_Topic), "a");
+    EXPECT_EQ(Cell(pub, 2, Pub_Retained), "Y");
+}
+
+TEST_F(Editor_Fixture, PasteNeedsACopyFromTheSameGridInThisOpening)
+{
+    Write_File(state.Files.Topic_File, Topic_File(Publish_Row_Xml("a", "1.2.3.4"), Sub_Row));
+    editor->show();
+    Prompt_Recorder prompts;
+    Select(editor->ACG_Pub, 1, Pub_Topic);
+    Click("Btn_Copy_Row");
+    Select(editor->ACG_Sub, 3, Sub_Topic);
+    Click("Btn_Paste_Row");
+    EXPECT_EQ(prompts.texts, QStringList{"Error!!! Copy a valid row before Paste it"});
+    EXPECT_EQ(Cell(editor->ACG_Sub, 3, Sub_Topic), "");
+
+    // Into its own grid, with every field, the carried ones included.
+    Select(editor->ACG_Pub, 3, Pub_Topic);
+    Click("Btn_Paste_Row");
+    EXPECT_EQ(prompts.texts.size(), 1);
+    EXPECT_EQ(editor->ACG_Pub->grid_model()->grid().Rows[2].mid(1), editor->ACG_Pub->grid_model()->grid().Rows[0].mid(1));
+
+    // The clipboard outlives the opening; the copy flags do not.
+    Reopen();
+    Select(editor->ACG_Pub, 2, Pub_Topic);
+    Click("Btn_Paste_Row");
+    EXPECT_EQ(prompts.texts.last(), "Error!!! Copy a valid row before Paste it");
+    EXPECT_EQ(state.Row_Clipboard.value(0), "a");
+}
+
+TEST_F(Editor_Fixture, DeleteAsksAndNoKeepsTheRows)
+{
+    Write_File(state.Files.Topic_File,
+        Topic_File(Publish_Row_Xml("a", "1.2.3.4") + Publish_Row_Xml("b", "1.2.3.5") + Publish_Row_Xml("c", "1.2.3.6")));
+    editor->show();
+    Prompt_Recorder prompts;
+    Select(editor->ACG_Pub, 2, Pub_IP);
+    prompts.answers = {Prompt_Answer::No};
+    Click("Btn_Delete_Row");
+    EXPECT_EQ(prompts.texts, QStringList{"Are you sure to delete the Row number 2"});
+    EXPECT_EQ(prompts.prompts[0].kind, Prompt_Kind::Confirmation);
+    EXPECT_EQ(Cell(editor->ACG_Pub, 2, Pub_Topic), "b");
+
+    prompts.answers = {Prompt_Answer::Yes};
+    Click("Btn_Delete_Row");
+    EXPECT_EQ(Cell(editor->ACG_Pub, 2, Pub_Topic), "c");
+    EXPECT_EQ(Cell(editor->ACG_Pub, 3, Pub_Topic), "");
+    EXPECT_EQ(Cell(editor->ACG_Pub, 2, 0), "2");
+
+    // Insert on the subscribe page touches only the subscribe grid.
+    Select(editor->ACG_Sub, 1, Sub_Topic);
+    Click("Btn_Insert_Row");
+    EXPECT_EQ(Cell(editor->ACG_Pub, 1, Pub_Topic), "a");
+}
+
+TEST_F(Editor_Fixture, TemplateEditedInTheTemplateEditorIsSavedWithItsLineBreaks)
+{
+    Write_File(state.Files.Topic_File, Topic_File(Publish_Row_Xml("a", "1.2.3.4", "Template=\"$VALUE$\"")));
+    editor->show();
+    Topic_Grid_View* pub = editor->ACG_Pub;
+    const QString text = "{\n  \"v\": \"$VALUE$\",\n  \"t\": \"$TIME$\"\n}";
+
+    auto double_click = [&](int row, int column, std::function<void(TFTopicTemplate*)> step) {
+        bool seen = false;
+        When_Modal_Opens([&](QWidget* dialog) {
+            seen = true;
+            step(qobject_cast<TFTopicTemplate*>(dialog));
+        });
+        const QRect cell = pub->visualRect(pub->model()->index(row - 1, column));
+        QTest::mouseClick(pub->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(pub->viewport(), Qt::LeftButton, {}, cell.center());
+        return seen;
+    };
+
+    // Cancel keeps the cell.
+    ASSERT_TRUE(double_click(1, Pub_Template, [&](TFTopicTemplate* t) {
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->windowTitle(), "Set Template");
+        EXPECT_EQ(t->RE_TopicTemplate->toPlainText(), "$VALUE$");
+        auto* keywords = t->findChild<QTableWidget*>("ASG_Keywords");
+        ASSERT_EQ(keywords->rowCount(), 2);
+        EXPECT_EQ(keywords->item(0, 0)->text(), "$TIME$");
+        EXPECT_EQ(keywords->item(1, 0)->text(), "$DESC$");
+        EXPECT_EQ(keywords->item(1, 1)->text(), "Description for the M-Bus meter (defined in the section “M-Bus”)");
+        t->RE_TopicTemplate->setPlainText("lost");
+        QTest::mouseClick(t->findChild<QPushButton*>("Btn_Cancel"), Qt::LeftButton);
+    }));
+    EXPECT_EQ(Cell(pub, 1, Pub_Template), "$VALUE$");
+
+    ASSERT_TRUE(double_click(1, Pub_Template, [&](TFTopicTemplate* t) {
+        t->RE_TopicTemplate->setPlainText(text);
+        QTest::mouseClick(t->findChild<QPushButton*>("Btn_OK"), Qt::LeftButton);
+    }));
+    EXPECT_EQ(Cell(pub, 1, Pub_Template), text);
+    EXPECT_FALSE(pub->isPersistentEditorOpen(pub->model()->index(0, Pub_Template)));
+
+    Prompt_Recorder prompts;
+    Click("Btn_OK");
+    EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join('\n').toStdString();
+    EXPECT_EQ(editor->result(), QDialog::Accepted);
+    Topic_Tables back;
+    ASSERT_TRUE(Load_Topic_Tables(state.Files.Topic_File, back));
+    ASSERT_EQ(back.Publish.size(), 1);
+    EXPECT_EQ(back.Publish[0].Template, text);
+    EXPECT_EQ(back.Publish[0].DataType, "Int"); // carried through
+    EXPECT_EQ(back.Publish[0].Time, "500");
+}
+
+TEST_F(Editor_Fixture, OkThatFailsOnRow3WritesNothing)
+{
+    const QByteArray original
+        = Topic_File(Publish_Row_Xml("a", "1.2.3.4") + Publish_Row_Xml("b", "1.2.3.5") + Publish_Row_Xml("c", "1.2.3"));
+    Write_File(state.Files.Topic_File, original);
+    editor->show();
+    Prompt_Recorder prompts;
+    Set_Cell(editor->ACG_Pub, 1, Pub_Mnemonic, "edited");
+    Click("Btn_OK");
+    EXPECT_EQ(prompts.texts,
+        QStringList{"Error row 3!! [MQTT Publish] IP Address must be a Valid IP Address (Ex. 192.168.2.167)"});
+    EXPECT_EQ(prompts.prompts[0].kind, Prompt_Kind::Error);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(Read_File(state.Files.Topic_File), original);
+    EXPECT_EQ(Cell(editor->ACG_Pub, 1, Pub_Mnemonic), "edited");
+}
+
+TEST_F(Editor_Fixture, AnEditStillOpenIsCheckedAndSaved)
+{
+    editor->show();
+    Topic_Grid_View* pub = editor->ACG_Pub;
+    Set_Cell(pub, 1, Pub_Topic, "t");
+    Prompt_Recorder prompts;
+    for (const char* typed : {"192.168.2.300", "192.168.2.30"}) {
+        Select(pub, 1, Pub_IP);
+        QLineEdit* line = Open_Editor(pub);
+        ASSERT_NE(line, nullptr);
+        line->setText(typed);
+        editor->Btn_OKClick();
+        EXPECT_EQ(Open_Editor_Of(pub), nullptr);
+    }
+    EXPECT_EQ(prompts.texts.size(), 1);
+    EXPECT_TRUE(prompts.texts.value(0).startsWith("Error row 1!! [MQTT Publish] IP Address"));
+    Topic_Tables back;
+    ASSERT_TRUE(Load_Topic_Tables(state.Files.Topic_File, back));
+    EXPECT_EQ(back.Publish.value(0).IPAddress, "192.168.2.30");
+}
+
+TEST_F(Editor_Fixture, EnterMovesThroughTheShownCellsWhenTheOptionIsOn)
+{
+    editor->show();
+    Topic_Grid_View* pub = editor->ACG_Pub;
+    Select(pub, 1, Pub_IP);
+    QTest::keyClick(pub, Qt::Key_Return);
+    EXPECT_EQ(pub->currentIndex().column(), Pub_IP); // the option is off
+
+    state.Enter_Jumps_Field = true;
+    Select(pub, 1, Pub_Retained);
+    QTest::keyClick(pub, Qt::Key_Return);
+    EXPECT_EQ(pub->currentIndex().column(), 3);
+    QTest::keyClick(pub, Qt::Key_Return);
+    EXPECT_EQ(pub->currentIndex().column(), Pub_IP); // past the hidden carried columns
+    Select(pub, 50, Pub_Mnemonic);
+    QTest::keyClick(pub, Qt::Key_Enter);
+    EXPECT_EQ(pub->currentIndex(), pub->model()->index(0, Pub_Topic));
+
+    // Inside an open cell editor: the edit is kept and the cell moves on.
+    QLineEdit* line = Open_Editor(pub);
+    ASSERT_NE(line, nullptr);
+    line->setText("typed");
+    QTest::keyClick(line, Qt::Key_Return);
+    EXPECT_EQ(Cell(pub, 1, Pub_Topic), "typed");
+    EXPECT_EQ(pub->currentIndex(), pub->model()->index(0, Pub_Retained));
+}
+
+TEST_F(Editor_Fixture, AFileThatFailedToLoadIsKeptBesideItOnOk)
+{
+    const QByteArray malformed = Topic_File(Publish_Row_Xml("a", "1.2.3.4") + "<row Topic=\"no mnemonic\" Retained=\"\" QoS=\"\"/>");
+    Write_File(state.Files.Topic_File, malformed);
+    // An earlier backup is replaced, and a link there is replaced, not written through.
+    const QString elsewhere = dir.filePath("elsewhere.txt");
+    Write_File(elsewhere, "keep me");
+    ASSERT_TRUE(QFile::link(elsewhere, state.Files.Topic_File + ".bak"));
+
+    Prompt_Recorder prompts;
+    editor->show();
+    ASSERT_EQ(prompts.texts.size(), 1);
+    EXPECT_TRUE(prompts.texts[0].contains("no attribute Mnemonic")) << prompts.texts[0].toStdString();
+    EXPECT_TRUE(prompts.texts[0].contains("MQTT_Set_Topic.xml.bak")) << prompts.texts[0].toStdString();
+    EXPECT_EQ(Cell(editor->ACG_Pub, 1, Pub_Topic), "a"); // the rows read before the failure
+
+    Click("Btn_OK");
+    EXPECT_EQ(prompts.texts.size(), 1);
+    EXPECT_EQ(editor->result(), QDialog::Accepted);
+    EXPECT_EQ(Read_File(state.Files.Topic_File + ".bak"), malformed);
+    EXPECT_FALSE(QFileInfo(state.Files.Topic_File + ".bak").isSymLink());
+    EXPECT_EQ(Read_File(elsewhere), "keep me");
+    Topic_Tables back;
+    ASSERT_TRUE(Load_Topic_Tables(state.Files.Topic_File, back));
+    EXPECT_EQ(back.Publish.size(), 1);
+
+    // The next opening loads, and its OK leaves the backup alone.
+    Reopen();
+    Write_File(state.Files.Topic_File + ".bak", "older");
+    Click("Btn_OK");
+    EXPECT_EQ(Read_File(state.Files.Topic_File + ".bak"), "older");
+}
+
+TEST(Main_Window, MqttSetTopicOpensTheTopicEditor)
+{
+    QTemporaryDir dir;
+    TFVelotaFirmWare window(dir.path());
+    ASSERT_EQ(Create_New_Project(window.state(), "Line"), 0);
+    QString title;
+    When_Modal_Opens([&](QWidget* dialog) {
+        title = dialog ? dialog->windowTitle() : QString();
+        if (dialog)
+            QTest::mouseClick(dialog->findChild<QPushButton*>("Btn_Cancel"), Qt::LeftButton);
+    });
+    QTest::mouseClick(window.findChild<QPushButton*>("Btn_MQTT_Set_Topic"), Qt::LeftButton);
+    EXPECT_EQ(title, "Set MQTT Topics");
+    EXPECT_FALSE(QFileInfo::exists(window.state().Files.Topic_File)); // Cancel writes nothing
+}
