@@ -1,10 +1,14 @@
 #include "app/tfvelotafirmware.h"
 
+#include "app/maker_addresses.h"
 #include "app/projects.h"
 #include "app/settings.h"
+#include "app/tfabout.h"
 #include "app/tfnew_project.h"
 #include "app/tfopenconf.h"
+#include "app/tfsoftoptions.h"
 #include "app/title_panel.h"
+#include "app/version_service.h"
 #include "common/prompts.h"
 #include "image/bank_files.h"
 #include "image/compile_image.h"
@@ -31,18 +35,6 @@
 namespace velota {
 namespace {
 
-const QString Maker_Site = QStringLiteral("http://www.norvex.example");
-
-QString Maker_Home_Url()
-{
-    return Maker_Site + QStringLiteral("/HOME/default.asp?frompg=") + Software_Code;
-}
-
-QString Download_Url()
-{
-    return Maker_Site + QStringLiteral("/Home/download/download.asp#GW4821");
-}
-
 const char* const No_Browser =
     "No web browser could be started for this link. To open the page, copy its address into a browser:\n\n%1";
 
@@ -58,6 +50,7 @@ TFVelotaFirmWare::TFVelotaFirmWare(const QString& exe_dir, QWidget* parent)
 {
     setObjectName(QStringLiteral("TFVelotaFirmWare"));
     Open_Url = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    Check_Version = [] { return velota::Check_Version(Version_Service_Base); };
 
     // Controls of this variant.
     title_ = new Title_Panel(this);
@@ -111,7 +104,7 @@ TFVelotaFirmWare::TFVelotaFirmWare(const QString& exe_dir, QWidget* parent)
     L_Web = new QLabel(this);
     L_Web->setObjectName(QStringLiteral("L_Web"));
     connect(L_Web, &QLabel::linkActivated, this, &TFVelotaFirmWare::Open_Link);
-    L_Web->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(Maker_Home_Url(), QStringLiteral("www.norvex.example")));
+    L_Web->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(Maker_Home_Url(), Maker_Web_Text));
 
     // Sibling variants share this window but are never shown here.
     for (const char* name : Sibling_Variants) {
@@ -177,6 +170,12 @@ TFVelotaFirmWare::TFVelotaFirmWare(const QString& exe_dir, QWidget* parent)
 
     new_project_ = new TFNew_Project(state_, this);
     open_conf_ = new TFOpenConf(state_, this);
+    about_ = new TFAbout(this);
+    about_->Open_Link = [this](const QString& link) { Open_Link(link); };
+    soft_options_ = new TFSoftOptions(state_, this);
+    soft_options_->Check_Version = [this] { return Check_Version && Check_Version(); };
+    soft_options_->Change_Language = [this] { Change_Language(); };
+    soft_options_->Open_Link = [this](const QString& link) { Open_Link(link); };
     boot_ = new TFBoot(state_, this);
     pargen_ = new TFParGen(state_, this);
     mqtt_set_topic_ = new TFMQTT_Set_Topic(state_, this);
@@ -221,8 +220,10 @@ void TFVelotaFirmWare::Change_Language()
     Set_Lang();
     new_project_->Set_Lang();
     open_conf_->Set_Lang();
+    soft_options_->Set_Lang();
     boot_->Set_Lang();
     pargen_->Set_Lang();
+    // The topic editor re-captions its payload template editor last.
     mqtt_set_topic_->Set_Lang();
 }
 
@@ -273,8 +274,11 @@ void TFVelotaFirmWare::Btn_Click(Main_Button button)
         close();
         return;
     case Main_Button::Information:
+        about_->exec();
+        return;
     case Main_Button::Options:
-        // The About and Software Options windows are not part of this build.
+        if (soft_options_->exec() == QDialog::Accepted)
+            Options_Confirmed();
         return;
     default:
         break;

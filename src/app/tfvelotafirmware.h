@@ -17,9 +17,11 @@ class QUrl;
 namespace velota {
 
 class Title_Panel;
+class TFAbout;
 class TFBoot;
 class TFNew_Project;
 class TFOpenConf;
+class TFSoftOptions;
 class TFParGen;
 class TFMQTT_Set_Topic;
 
@@ -45,8 +47,9 @@ public:
     // After the options were confirmed: keep them and re-arm the timer.
     void Options_Confirmed();
 
-    // Asks the vendor's service for a newer version; true when there is one.
-    std::function<bool()> Check_Version = [] { return false; };
+    // Asks the maker's version service for a newer version; true when there
+    // is one. Tests put in their own answer.
+    std::function<bool()> Check_Version;
 
     // Opens a link in the system's browser; false when none could be started.
     std::function<bool(const QUrl&)> Open_Url;
@@ -90,6 +93,8 @@ private:
 
     TFNew_Project* new_project_;
     TFOpenConf* open_conf_;
+    TFAbout* about_;
+    TFSoftOptions* soft_options_;
     TFBoot* boot_;
     TFParGen* pargen_;
     TFMQTT_Set_Topic* mqtt_set_topic_;

@@ -1,0 +1,15 @@
+#pragma once
+// Deciding from the version service's reply whether a newer release exists.
+
+#include <QString>
+
+namespace velota {
+
+// "VER. 1.003" gives 1003: the part after the first blank, trimmed, with its
+// second character (the point) skipped; -1 when that does not read.
+int Conv_Version(const QString& text);
+
+// True when the reply offers a version newer than this tool's.
+bool Reply_Offers_Newer_Version(const QString& reply);
+
+} // namespace velota

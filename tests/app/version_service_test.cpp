@@ -1,0 +1,137 @@
+// The version check against a small HTTP server of the test's own on 127.0.0.1.
+#include "app/version_service.h"
+
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace velota;
+
+namespace {
+
+// Answers every request with one fixed HTTP response, or with nothing at all
+// when the response is empty; keeps the request it saw.
+class Version_Server {
+public:
+    explicit Version_Server(QByteArray response)
+        : response_(std::move(response))
+    {
+        EXPECT_TRUE(server_.listen(QHostAddress::LocalHost));
+        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* socket = server_.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    request += socket->readAll();
+                    if (!request.contains("\r\n\r\n") || response_.isEmpty())
+                        return;
+                    socket->write(response_);
+                    socket->disconnectFromHost();
+                });
+            }
+        });
+    }
+
+    QString Base() const
+    {
+        return QStringLiteral("http://127.0.0.1:%1/home/download/GetversionSW.asp").arg(server_.serverPort());
+    }
+
+    QByteArray request;
+
+private:
+    QTcpServer server_;
+    QByteArray response_;
+};
+
+QByteArray Http(const QByteArray& status, const QByteArray& body)
+{
+    return "HTTP/1.0 " + status + "\r\nContent-Type: text/html\r\nContent-Length: " + QByteArray::number(body.size())
+        + "\r\nConnection: close\r\n\r\n" + body;
+}
+
+} // namespace
+
+TEST(VersionService, AsksForThisToolAndReadsTheReply)
+{
+    struct Case {
+        QByteArray response;
+        bool newer;
+    };
+    const Case cases[] = {
+        {Http("200 OK", "VER. 1.003"), true},
+        {Http("200 OK", "1.010"), true},
+        {Http("200 OK", ""), false},
+        {Http("200 OK", "VER. 0.000"), false},
+        {Http("200 OK", "ver. 0.000 "), false},
+        {Http("200 OK", "VER. 1.002"), false},
+        {Http("200 OK", "VER. 10.00"), false},
+        // An error page that happens to carry a newer version is still an error.
+        {Http("500 Internal Server Error", "VER. 9.999"), false},
+        {Http("404 Not Found", "VER. 9.999"), false},
+        // Far more than a version: not one.
+        {Http("200 OK", "VER. 1.003" + QByteArray(200 * 1024, ' ')), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.response.left(60).toStdString());
+        Version_Server server(c.response);
+        EXPECT_EQ(Check_Version(server.Base(), 5000), c.newer);
+        EXPECT_TRUE(server.request.startsWith("GET /home/download/GetversionSW.asp?nomesw=CF4821 HTTP/1."))
+            << server.request.toStdString();
+        EXPECT_FALSE(server.request.toLower().contains("\r\ncookie:"));
+    }
+}
+
+TEST(VersionService, RefusedConnectionIsNoNewerVersion)
+{
+    quint16 port = 0;
+    {
+        QTcpServer closed;
+        ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+        port = closed.serverPort();
+    }
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(Check_Version(QStringLiteral("http://127.0.0.1:%1/x").arg(port), 5000));
+    EXPECT_LT(clock.elapsed(), 4000) << "a refused connection does not wait for the time-out";
+}
+
+TEST(VersionService, ServerThatNeverAnswersTimesOutAndEventsKeepRunning)
+{
+    Version_Server silent{QByteArray()};
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(20);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(Check_Version(silent.Base(), 400));
+    const qint64 waited = clock.elapsed();
+    EXPECT_GE(waited, 350);
+    EXPECT_LT(waited, 4000);
+    EXPECT_TRUE(silent.request.startsWith("GET ")) << "the server was asked";
+    EXPECT_GE(ticks, 5) << "the wait runs the event loop, so windows stay responsive";
+
+    // The default time-out is the one the tool uses against the real service.
+    EXPECT_EQ(Version_Request_Timeout_Ms, 15000);
+}
+
+TEST(VersionService, ASecondCheckWhileOneWaitsAnswersAtOnce)
+{
+    Version_Server silent{QByteArray()};
+    bool nested = true;
+    qint64 nested_took = -1;
+    QTimer::singleShot(50, [&] {
+        QElapsedTimer clock;
+        clock.start();
+        nested = Check_Version(silent.Base(), 5000);
+        nested_took = clock.elapsed();
+    });
+    EXPECT_FALSE(Check_Version(silent.Base(), 400));
+    EXPECT_FALSE(nested);
+    EXPECT_GE(nested_took, 0);
+    EXPECT_LT(nested_took, 100);
+}
