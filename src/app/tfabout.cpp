@@ -7,10 +7,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -30,11 +28,8 @@ QPixmap Product_Picture()
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient body(0, 0, 120, 0);
-    body.setColorAt(0, QColor(0xD8, 0xDC, 0xE0));
-    body.setColorAt(1, QColor(0xA8, 0xAE, 0xB4));
     p.setPen(QPen(QColor(0x50, 0x55, 0x5A), 2));
-    p.setBrush(body);
+    p.setBrush(QColor(0xC8, 0xCC, 0xD0));
     p.drawRoundedRect(QRectF(14, 6, 92, 138), 8, 8);
     p.setBrush(QColor(0x1F, 0x3A, 0x5F));
     p.drawRoundedRect(QRectF(24, 18, 72, 40), 4, 4);

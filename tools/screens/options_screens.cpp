@@ -1,0 +1,103 @@
+// Saves pictures of the Software Options pages, About, and the main window
+// in Italian:
+//   options_screens OUTPUT_DIR     (QT_QPA_PLATFORM=offscreen works)
+
+#include "app/tfabout.h"
+#include "app/tfsoftoptions.h"
+#include "app/tfvelotafirmware.h"
+#include "lang/message_table.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+
+using namespace velota;
+
+namespace {
+
+bool Save(QWidget& w, const QDir& out, const char* file)
+{
+    w.show();
+    QApplication::processEvents();
+    const QString path = out.filePath(QLatin1String(file));
+    // A palette of 256 colours keeps the pictures small in the repository.
+    const QImage picture = w.grab().toImage().convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+    if (!picture.save(path, "PNG", 9)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
+void Write(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: options_screens OUTPUT_DIR\n");
+        return 2;
+    }
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+
+    // A workspace with the shipped languages and one remembered project.
+    QTemporaryDir exe;
+    QDir workspace(exe.path());
+    workspace.mkpath(QStringLiteral("LANGUAGE"));
+    workspace.mkpath(QStringLiteral("PROJECTS/Linea 7 - Imbottigliamento"));
+    const QDir languages(workspace.filePath(QStringLiteral("LANGUAGE")));
+    Write(languages.filePath(QStringLiteral("English.lng")), Built_In_Language_File());
+    for (const char* file : {"Italiano.lng", "Italiano.bmp", "DefaultFlag.bmp"})
+        QFile::copy(QStringLiteral(VELOTA_LANGUAGE_SOURCE_DIR "/") + QLatin1String(file),
+            languages.filePath(QLatin1String(file)));
+    const QByteArray settings = "<Conf_Settings><lastproj><projectname>Linea 7 - Imbottigliamento</projectname>"
+                                "</lastproj><lastlang><language>%1</language></lastlang><lastinternet>"
+                                "<enable_internet>1</enable_internet><enable_update>1</enable_update>"
+                                "<enable_jump_field_tables>1</enable_jump_field_tables>"
+                                "<Double_Click_Auto_Size>0</Double_Click_Auto_Size></lastinternet></Conf_Settings>";
+
+    bool ok = true;
+    for (const char* language : {"English", "Italiano"}) {
+        const bool italian = QLatin1String(language) == QLatin1String("Italiano");
+        Write(workspace.filePath(QStringLiteral("Velota.xml")), QByteArray(settings).replace("%1", language));
+        TFVelotaFirmWare window(exe.path());
+        window.Timer_Update()->stop();
+        window.Check_Version = [] { return true; };
+        auto* options = window.findChild<TFSoftOptions*>();
+        auto* pages = options->findChild<QTabWidget*>(QStringLiteral("PC_Pages"));
+        options->show();
+        const QString suffix = italian ? QStringLiteral("-it") : QString();
+        const char* names[] = {"options-language", "options-connection", "options-software"};
+        for (int page = 0; page < 3; ++page) {
+            pages->setCurrentIndex(page);
+            if (page == 1)
+                options->Check_Update();
+            ok = Save(*options, out, qPrintable(QLatin1String(names[page]) + suffix + QStringLiteral(".png"))) && ok;
+        }
+        options->hide();
+        if (italian) {
+            ok = Save(window, out, "main-window-it.png") && ok;
+        } else {
+            TFAbout* about = window.findChild<TFAbout*>();
+            ok = Save(*about, out, "about.png") && ok;
+            about->hide();
+        }
+        window.hide();
+        Messages().Build_Message_Table();
+    }
+    return ok ? 0 : 1;
+}
