@@ -54,7 +54,7 @@ QString Flag_Picture(const QString& language_dir, const QString& name)
 {
     for (const QString& file : {name + QStringLiteral(".bmp"), QStringLiteral("DefaultFlag.bmp")}) {
         const QFileInfo info(Join_Path(language_dir, file));
-        if (info.exists())
+        if (info.isFile())
             return info.filePath();
     }
     return QString();

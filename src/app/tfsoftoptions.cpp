@@ -87,6 +87,7 @@ TFSoftOptions::TFSoftOptions(Run_State& state, QWidget* parent)
     }
     slot_grid->setColumnStretch(1, 1);
     slot_grid->setColumnStretch(3, 1);
+    L_Selected_Language->setTextFormat(Qt::PlainText);
     L_Page = static_cast<QLabel*>(named(new QLabel(TS_Language), "L_Page"));
     Btn_Previous = static_cast<QPushButton*>(named(new QPushButton(TS_Language), "Btn_Previous"));
     Btn_Next = static_cast<QPushButton*>(named(new QPushButton(TS_Language), "Btn_Next"));

@@ -3,6 +3,7 @@
 
 #include <QElapsedTimer>
 #include <QHostAddress>
+#include <QNetworkProxy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -53,9 +54,15 @@ QByteArray Http(const QByteArray& status, const QByteArray& body)
         + "\r\nConnection: close\r\n\r\n" + body;
 }
 
+// Whatever proxy the machine names, the test server is asked directly.
+class VersionService : public ::testing::Test {
+protected:
+    void SetUp() override { QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy)); }
+};
+
 } // namespace
 
-TEST(VersionService, AsksForThisToolAndReadsTheReply)
+TEST_F(VersionService, AsksForThisToolAndReadsTheReply)
 {
     struct Case {
         QByteArray response;
@@ -85,7 +92,7 @@ TEST(VersionService, AsksForThisToolAndReadsTheReply)
     }
 }
 
-TEST(VersionService, RefusedConnectionIsNoNewerVersion)
+TEST_F(VersionService, RefusedConnectionIsNoNewerVersion)
 {
     quint16 port = 0;
     {
@@ -99,7 +106,7 @@ TEST(VersionService, RefusedConnectionIsNoNewerVersion)
     EXPECT_LT(clock.elapsed(), 4000) << "a refused connection does not wait for the time-out";
 }
 
-TEST(VersionService, ServerThatNeverAnswersTimesOutAndEventsKeepRunning)
+TEST_F(VersionService, ServerThatNeverAnswersTimesOutAndEventsKeepRunning)
 {
     Version_Server silent{QByteArray()};
     int ticks = 0;
@@ -119,7 +126,7 @@ TEST(VersionService, ServerThatNeverAnswersTimesOutAndEventsKeepRunning)
     EXPECT_EQ(Version_Request_Timeout_Ms, 15000);
 }
 
-TEST(VersionService, ASecondCheckWhileOneWaitsAnswersAtOnce)
+TEST_F(VersionService, ASecondCheckWhileOneWaitsAnswersAtOnce)
 {
     Version_Server silent{QByteArray()};
     bool nested = true;
