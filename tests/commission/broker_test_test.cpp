@@ -32,10 +32,13 @@ protected:
             server_key.get(), ca.get(), ca_key.get());
         expired = Make_Cert({QStringLiteral("127.0.0.1"), -86400 * 10, -86400, false, QStringLiteral("127.0.0.1")},
             server_key.get(), ca.get(), ca_key.get());
+        other_name = Make_Cert({QStringLiteral("10.0.0.9"), -3600, 86400 * 300, false, QStringLiteral("10.0.0.9")},
+            server_key.get(), ca.get(), ca_key.get());
         client = Make_Cert({QStringLiteral("gateway-7")}, client_key.get(), ca.get(), ca_key.get());
         Write_File(Path("ca.pem"), Pem(ca.get()));
         Write_File(Path("server.pem"), Pem(server.get()));
         Write_File(Path("expired.pem"), Pem(expired.get()));
+        Write_File(Path("other-name.pem"), Pem(other_name.get()));
         Write_File(Path("server.key"), Pem(server_key.get()));
     }
 
@@ -68,7 +71,7 @@ protected:
     Test_Key other_ca_key = Make_EC_Key();
     Test_Key server_key = Make_EC_Key();
     Test_Key client_key = Make_EC_Key();
-    Test_Cert ca, other_ca, server, expired, client;
+    Test_Cert ca, other_ca, server, expired, other_name, client;
     const QList<QPair<QString, QString>> users {{QStringLiteral("installer"), QStringLiteral("right")}};
 };
 
@@ -125,16 +128,24 @@ TEST_F(Broker_Test, TlsWithServerAuthentication)
     EXPECT_ANSWER(Test_Broker_Connection(s, Never), Broker_Outcome::Connected, "over TLS");
 }
 
-TEST_F(Broker_Test, ExpiredServerCertificate)
+// Signed by the right authority, but not fit for this broker.
+TEST_F(Broker_Test, ServerCertificateExpiredOrForAnotherName)
 {
-    Mosquitto_Broker broker;
-    QString error;
-    ASSERT_TRUE(broker.Start(dir.path(), Tls_Listener("expired.pem", false), users, error)) << error.toStdString();
-    Broker_Settings s = Settings(broker.Port());
-    s.Tls = true;
-    s.Server_Auth = true;
-    s.Server_Cert = Pem(ca.get());
-    EXPECT_ANSWER(Test_Broker_Connection(s, Never), Broker_Outcome::Tls_Failure, "expired certificate");
+    struct Case {
+        const char* cert;
+        const char* reason;
+    };
+    for (const Case& k : {Case {"expired.pem", "expired certificate"}, Case {"other-name.pem", "not made out to 127.0.0.1 (name mismatch)"}}) {
+        SCOPED_TRACE(k.cert);
+        Mosquitto_Broker broker;
+        QString error;
+        ASSERT_TRUE(broker.Start(dir.path(), Tls_Listener(k.cert, false), users, error)) << error.toStdString();
+        Broker_Settings s = Settings(broker.Port());
+        s.Tls = true;
+        s.Server_Auth = true;
+        s.Server_Cert = Pem(ca.get());
+        EXPECT_ANSWER(Test_Broker_Connection(s, Never), Broker_Outcome::Tls_Failure, k.reason);
+    }
 }
 
 TEST_F(Broker_Test, MutualTls)

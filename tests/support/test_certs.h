@@ -10,6 +10,7 @@
 #include <openssl/x509v3.h>
 
 #include <memory>
+#include <utility>
 
 namespace velota::testing {
 
@@ -29,11 +30,20 @@ inline Test_Key Make_RSA_Key(unsigned bits = 2048)
 }
 
 struct Cert_Spec {
+    Cert_Spec(QString common_name, long valid_from = -3600, long valid_until = 365 * 86400, bool authority = false,
+        QString ip_address = {})
+        : Common_Name(std::move(common_name))
+        , Valid_From(valid_from)
+        , Valid_Until(valid_until)
+        , Authority(authority)
+        , Ip_Address(std::move(ip_address))
+    {
+    }
     QString Common_Name;
-    long Valid_From = -3600;       // seconds from now
-    long Valid_Until = 365 * 86400; // seconds from now
-    bool Authority = false;
-    QString Ip_Address;            // subjectAltName IP, when given
+    long Valid_From;  // seconds from now
+    long Valid_Until; // seconds from now
+    bool Authority;
+    QString Ip_Address; // subjectAltName IP, when given
 };
 
 // Signed by issuer (or self-signed when issuer is null).
