@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <thread>
+
 namespace velota {
 
 TFBroker_Test::TFBroker_Test(QWidget* parent)
@@ -40,8 +42,7 @@ TFBroker_Test::TFBroker_Test(QWidget* parent)
     connect(poll_, &QTimer::timeout, this, &TFBroker_Test::Poll);
 }
 
-// Cancels a test still running and waits for its thread, which stops at its
-// next turn (a tenth of a second).
+// A test still running is cancelled and its thread waited for.
 TFBroker_Test::~TFBroker_Test() = default;
 
 void TFBroker_Test::Start(const Broker_Settings& settings, int limit_ms)
@@ -84,9 +85,13 @@ void TFBroker_Test::Poll()
 
 void TFBroker_Test::reject()
 {
-    if (job_ && !finished_)
-        job_->Cancel();
     poll_->stop();
+    if (job_ && !job_->Finished()) {
+        // The thread stops at its next turn, but a name lookup in progress
+        // cannot be interrupted: it is waited for away from the window.
+        job_->Cancel();
+        std::thread([job = std::move(job_)] {}).detach();
+    }
     job_.reset();
     QDialog::reject();
 }

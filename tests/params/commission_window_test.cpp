@@ -143,3 +143,37 @@ TEST(Commission_Window, TestConnectionShowsTheAnswerOffTheInterfaceThread)
     EXPECT_EQ(answer, QStringLiteral("Connection refused: nothing accepts connections on 127.0.0.1 port %1.").arg(closed));
     EXPECT_TRUE(note);
 }
+
+// A broker that takes the connection and never answers: Cancel closes the
+// window at once, long before the limit.
+TEST(Commission_Window, CancelStopsARunningTest)
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a {};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(::listen(s, 4), 0);
+    socklen_t len = sizeof a;
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+
+    Editor e;
+    ParGen p;
+    p.MQTT_Server_URL = QStringLiteral("127.0.0.1");
+    p.MQTT_Server_Port = QString::number(ntohs(a.sin_port));
+    p.MQTT_Client_ID = QStringLiteral("gw");
+    e.editor->Fill(p);
+    bool was_running = false;
+    When_Modal_Opens([&](QWidget* dialog) {
+        auto* test = qobject_cast<TFBroker_Test*>(dialog);
+        ASSERT_NE(test, nullptr);
+        QTest::qWait(300);
+        was_running = !test->Finished();
+        test->findChild<QPushButton*>(QStringLiteral("Btn_Close"))->click();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    e.find<QPushButton>(QStringLiteral("Btn_Test_Connection"))->click();
+    EXPECT_TRUE(was_running);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    ::close(s);
+}
