@@ -1,5 +1,8 @@
 #include "cli/commands.h"
 
+#include "app/run_state.h"
+#include "commission/bank2_budget.h"
+#include "commission/tls_check.h"
 #include "common/paths.h"
 #include "lang/message_table.h"
 #include "params/pargen.h"
@@ -7,11 +10,33 @@
 #include "topics/topic_check.h"
 #include "topics/topic_grid.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 
 #include <cstdio>
 
 namespace velota::cli {
+namespace {
+
+// Advice after the verdict: what the TLS texts hold and how full bank 2 is.
+// It never changes the exit code.
+void Print_Warnings(const QString& project, const ParGen& values)
+{
+    QStringList lines = Tls_Warnings(values, QDateTime::currentDateTimeUtc());
+    const Project_Files files {Join_Path(project, QStringLiteral("ParGen.xml")),
+        Join_Path(project, QStringLiteral("MQTT_Set_Topic.xml"))};
+    Project_Sources sources;
+    Bank2_Budget budget;
+    QString error;
+    if (Read_Project_Sources(files, sources, &error) && Measure_Bank2(std::move(sources), budget, &error))
+        lines << Budget_Lines(budget);
+    else
+        lines << QStringLiteral("bank 2 could not be measured: %1").arg(error);
+    for (const QString& line : lines)
+        std::printf("warning: %s\n", line.toUtf8().constData());
+}
+
+} // namespace
 
 int Run_Check(const QStringList& args)
 {
@@ -35,6 +60,7 @@ int Run_Check(const QStringList& args)
     const int failed = Controllo_Dati(values);
     if (failed != 0) {
         std::printf("%s\n", qPrintable(Msg(failed)));
+        Print_Warnings(project, values);
         return 1;
     }
     // Then the topic editor's checks, on the file as that editor loads it.
@@ -45,11 +71,10 @@ int Run_Check(const QStringList& args)
         return 2;
     }
     const Topic_Check topics = Controllo_dati(tables);
-    if (!topics.Ok()) {
+    if (!topics.Ok())
         std::printf("%s\n", qPrintable(Topic_Check_Text(topics)));
-        return 1;
-    }
-    return 0;
+    Print_Warnings(project, values);
+    return topics.Ok() ? 0 : 1;
 }
 
 } // namespace velota::cli

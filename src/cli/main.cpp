@@ -20,6 +20,9 @@ const Command Commands[] = {
     {"dump", "dump FILE...", "Decode and check bank1.bin or bank2.bin files.", velota::cli::Run_Dump},
     {"check", "check PROJECT_DIR", "Check the project's parameters and topics as the editors' OK does; print the first failure.",
         velota::cli::Run_Check},
+    {"test-connection", "test-connection PROJECT_DIR",
+        "Connect to the broker with the compiled session values, then disconnect; exit 0 when connected.",
+        velota::cli::Run_Test_Connection},
 };
 
 void Print_Help(std::FILE* to)

@@ -48,8 +48,7 @@ bool Read_Project_Sources(const Project_Files& files, Project_Sources& sources, 
         && Read_Optional_File(files.Topic_File, sources.Topics, error);
 }
 
-bool Compile_Records(Project_Sources sources, TBank1_Record& bank1, TMQTT& mqtt, QString* error,
-    uint64_t* bank2_length)
+bool Fill_Records(Project_Sources sources, TBank1_Record& bank1, TMQTT& mqtt, QString* error)
 {
     bank1 = TBank1_Record{};
     mqtt = TMQTT{};
@@ -66,6 +65,14 @@ bool Compile_Records(Project_Sources sources, TBank1_Record& bank1, TMQTT& mqtt,
         if (!Compile_Topic_Tables(doc.first_child(), sources.Topic_Name, mqtt, error))
             return false;
     }
+    return true;
+}
+
+bool Compile_Records(Project_Sources sources, TBank1_Record& bank1, TMQTT& mqtt, QString* error,
+    uint64_t* bank2_length)
+{
+    if (!Fill_Records(std::move(sources), bank1, mqtt, error))
+        return false;
     const uint64_t length = Assign_Places(mqtt);
     if (length > uint64_t(Bank2_Max_Size)) {
         if (error)

@@ -42,8 +42,12 @@ struct Project_Sources {
 // and is refused before anything is read or allocated.
 bool Read_Project_Sources(const Project_Files& files, Project_Sources& sources, QString* error);
 
-// Resets both records to their defaults and fills them from the sources, with
-// every place in bank 2 assigned. Fails on a malformed file, a bad topic row
+// Resets both records to their defaults and fills them from the sources,
+// before any place in bank 2 is assigned. Fails on a malformed file or a bad
+// topic row.
+bool Fill_Records(Project_Sources sources, TBank1_Record& bank1, TMQTT& mqtt, QString* error);
+
+// Fill_Records, then every place in bank 2 assigned. Fails on a malformed file, a bad topic row
 // or a bank 2 that would not fit.
 // The sources are taken by value: the files are parsed inside their bytes,
 // so a caller that moves them in saves a copy.

@@ -2,14 +2,22 @@
 
 #include "app/run_state.h"
 #include "app/title_panel.h"
+#include "commission/bank2_budget.h"
+#include "commission/broker_test.h"
+#include "commission/tls_check.h"
 #include "common/prompts.h"
+#include "common/read_file.h"
+#include "common/xml_file.h"
 #include "lang/message_table.h"
 #include "params/collapsible_panel.h"
 #include "params/pargen_check.h"
+#include "params/tfbroker_test.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -22,6 +30,7 @@
 #include <QScrollBar>
 #include <QStyleHints>
 #include <QTextDocument>
+#include <QTimer>
 #include <QValidator>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -182,6 +191,18 @@ private:
     bool digits_;
 };
 
+// The three TLS texts that get a file button and the checks beside them.
+const char* const Tls_Text_Fields[3] = {"TLS_Server_Auth_Certificate", "TLS_Client_Auth_Certificate", "TLS_Client_Auth_Key"};
+
+int Tls_Text_Index(const QString& name)
+{
+    for (int i = 0; i < 3; ++i) {
+        if (name == QLatin1String(Tls_Text_Fields[i]))
+            return i;
+    }
+    return -1;
+}
+
 QString Byte_Field(const Row_Shape& shape, int byte)
 {
     return QLatin1String(Row_Name(shape.row)) + QString::number(byte);
@@ -205,6 +226,10 @@ TFParGen::TFParGen(Run_State& state, QWidget* parent)
     , CPG(new QScrollArea(this))
     , Btn_OK(new QPushButton(this))
     , Btn_Cancel(new QPushButton(this))
+    , Btn_Test_Connection(new QPushButton(this))
+    , L_Bank2_Budget(new QLabel(this))
+    , budget_timer_(new QTimer(this))
+    , broker_test_(new TFBroker_Test(this))
 {
     setObjectName(QStringLiteral("TFParGen"));
     setModal(true);
@@ -221,6 +246,40 @@ TFParGen::TFParGen(Run_State& state, QWidget* parent)
     Order_TAB_Panels();
     Build_Rows();
 
+    // The connection test sits at the foot of the MQTT panel.
+    Btn_Test_Connection->setObjectName(QStringLiteral("Btn_Test_Connection"));
+    Btn_Test_Connection->setAutoDefault(false);
+    Btn_Test_Connection->setText(QStringLiteral("Test connection"));
+    Btn_Test_Connection->setToolTip(QStringLiteral(
+        "Connect to the broker from this computer with the values the device will get, then disconnect"));
+    auto* test_row = new QHBoxLayout;
+    test_row->addStretch(1);
+    test_row->addWidget(Btn_Test_Connection);
+    panels_[2]->Body_Layout()->addLayout(test_row);
+    connect(Btn_Test_Connection, &QPushButton::clicked, this, &TFParGen::Test_Connection);
+
+    L_Bank2_Budget->setObjectName(QStringLiteral("L_Bank2_Budget"));
+    L_Bank2_Budget->setWordWrap(true);
+    budget_timer_->setSingleShot(true);
+    budget_timer_->setInterval(200);
+    connect(budget_timer_, &QTimer::timeout, this, &TFParGen::Update_Budget);
+    // Any change may move the figure; it is measured once typing pauses.
+    for (QWidget* w : std::as_const(fields_)) {
+        if (auto* edit = qobject_cast<QLineEdit*>(w))
+            connect(edit, &QLineEdit::textChanged, budget_timer_, qOverload<>(&QTimer::start));
+        else if (auto* memo = qobject_cast<QPlainTextEdit*>(w))
+            connect(memo, &QPlainTextEdit::textChanged, budget_timer_, qOverload<>(&QTimer::start));
+        else if (auto* box = qobject_cast<QCheckBox*>(w))
+            connect(box, &QCheckBox::toggled, budget_timer_, qOverload<>(&QTimer::start));
+        else if (auto* list = qobject_cast<QComboBox*>(w))
+            connect(list, &QComboBox::currentIndexChanged, budget_timer_, qOverload<>(&QTimer::start));
+    }
+    for (const char* name : Tls_Text_Fields)
+        connect(static_cast<QPlainTextEdit*>(fields_.value(QLatin1String(name))), &QPlainTextEdit::textChanged, this,
+            &TFParGen::Update_Tls_Checks);
+    connect(static_cast<QLineEdit*>(fields_.value(QStringLiteral("TLS_Client_Auth_Key_Password"))),
+        &QLineEdit::textChanged, this, &TFParGen::Update_Tls_Checks);
+
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(Btn_OK);
@@ -228,6 +287,7 @@ TFParGen::TFParGen(Run_State& state, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(title_);
     layout->addWidget(CPG, 1);
+    layout->addWidget(L_Bank2_Budget);
     layout->addLayout(buttons);
 
     // The width is fixed; the height is the user's.
@@ -340,8 +400,47 @@ void TFParGen::Build_Rows()
             memo->setObjectName(QStringLiteral("RE_") + name);
             memo->setFixedHeight(64);
             memo->setTabChangesFocus(true);
-            line->addWidget(memo, 1);
             fields_.insert(name, memo);
+            const int tls = Tls_Text_Index(name);
+            if (tls < 0) {
+                line->addWidget(memo, 1);
+                break;
+            }
+            // Under a TLS text: its file button, what it holds, what is wrong.
+            auto* column = new QWidget(row);
+            auto* stack = new QVBoxLayout(column);
+            stack->setContentsMargins(0, 0, 0, 0);
+            stack->setSpacing(2);
+            memo->setParent(column);
+            stack->addWidget(memo);
+            auto* load = new QPushButton(QStringLiteral("Load from file…"), column);
+            load->setObjectName(QStringLiteral("Btn_Load_") + name);
+            load->setAutoDefault(false);
+            auto* load_row = new QHBoxLayout;
+            load_row->addWidget(load);
+            load_row->addStretch(1);
+            stack->addLayout(load_row);
+            auto* facts = new QLabel(column);
+            facts->setObjectName(QStringLiteral("L_Facts_") + name);
+            facts->setWordWrap(true);
+            facts->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            auto* warnings = new QLabel(column);
+            warnings->setObjectName(QStringLiteral("L_Warnings_") + name);
+            warnings->setWordWrap(true);
+            warnings->setStyleSheet(QStringLiteral("color: #b00020;"));
+            stack->addWidget(facts);
+            stack->addWidget(warnings);
+            facts->hide();
+            warnings->hide();
+            tls_facts_[tls] = facts;
+            tls_warnings_[tls] = warnings;
+            line->addWidget(column, 1);
+            connect(load, &QPushButton::clicked, this, [this, name] {
+                const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Load from file"), QString(),
+                    QStringLiteral("PEM files (*.pem *.crt *.cer *.key);;All files (*)"));
+                if (!path.isEmpty())
+                    Load_Pem_File(name, path);
+            });
             break;
         }
         case Kind::Switch:
@@ -474,6 +573,8 @@ void TFParGen::Fill(const ParGen& p)
 #undef VELOTA_INDEX
 #undef VELOTA_ENTRY
     filling_ = was_filling;
+    Update_Tls_Checks();
+    Update_Budget();
 }
 
 ParGen TFParGen::Current_Values() const
@@ -524,6 +625,13 @@ void TFParGen::On_Change()
 
 bool TFParGen::Fill_From_File()
 {
+    // The topic file only feeds the bank 2 figure here; this editor never
+    // writes it.
+    File_Read topics = Read_Regular_File(state_.Files.Topic_File, Max_Project_File_Size);
+    topic_bytes_.reset();
+    topic_error_ = topics.Status == Read_Status::Failed ? topics.Error : QString();
+    if (topics.Ok())
+        topic_bytes_ = std::move(topics.Bytes);
     QString error;
     const ParGen values = Read_ParGen(state_.Files.ParGen_File, &error);
     if (!error.isEmpty()) {
@@ -555,6 +663,82 @@ void TFParGen::Btn_OKClick()
         return;
     }
     accept();
+}
+
+void TFParGen::Update_Tls_Checks()
+{
+    const auto text = [this](const char* name) {
+        return Memo_Text(static_cast<QPlainTextEdit*>(fields_.value(QLatin1String(name))));
+    };
+    const QString password = static_cast<QLineEdit*>(fields_.value(QStringLiteral("TLS_Client_Auth_Key_Password")))->text();
+    const Tls_Report report = Check_Tls_Texts(text(Tls_Text_Fields[0]), text(Tls_Text_Fields[1]), text(Tls_Text_Fields[2]),
+        password, QDateTime::currentDateTimeUtc());
+    const Tls_Field_Report* fields[3] = {&report.Server_Cert, &report.Client_Cert, &report.Client_Key};
+    for (int i = 0; i < 3; ++i) {
+        tls_facts_[i]->setText(fields[i]->Facts.join(QLatin1Char('\n')));
+        tls_facts_[i]->setVisible(!fields[i]->Facts.isEmpty());
+        QStringList lines;
+        for (const QString& w : fields[i]->Warnings)
+            lines << QStringLiteral("Warning: ") + w;
+        tls_warnings_[i]->setText(lines.join(QLatin1Char('\n')));
+        tls_warnings_[i]->setVisible(!lines.isEmpty());
+    }
+}
+
+void TFParGen::Update_Budget()
+{
+    budget_timer_->stop();
+    if (!topic_error_.isEmpty()) {
+        L_Bank2_Budget->setText(QStringLiteral("Bank 2 not measured: %1").arg(topic_error_));
+        return;
+    }
+    // The figure is the compile's own: the working copy as it would be
+    // written, with the topic file, laid out as the image will be.
+    Project_Sources sources;
+    sources.ParGen = ParGen_Document(Current_Values());
+    sources.ParGen_Name = state_.Files.ParGen_File;
+    sources.Topics = topic_bytes_;
+    sources.Topic_Name = state_.Files.Topic_File;
+    Bank2_Budget budget;
+    QString error;
+    if (!Measure_Bank2(std::move(sources), budget, &error)) {
+        L_Bank2_Budget->setText(QStringLiteral("Bank 2 not measured: %1").arg(error));
+        return;
+    }
+    L_Bank2_Budget->setText(Budget_Lines(budget).join(QLatin1Char('\n')));
+    L_Bank2_Budget->setStyleSheet(budget.Near_Full() ? QStringLiteral("color: #b00020;") : QString());
+}
+
+bool TFParGen::Load_Pem_File(const QString& field, const QString& path)
+{
+    auto* memo = qobject_cast<QPlainTextEdit*>(fields_.value(field));
+    if (!memo || Tls_Text_Index(field) < 0)
+        return false;
+    const File_Read read = Read_Regular_File(path, Max_Pem_File_Size);
+    if (!read.Ok()) {
+        Show_Error(read.Status == Read_Status::Missing ? QStringLiteral("%1: no such file").arg(path) : read.Error);
+        return false;
+    }
+    QString text;
+    QString error;
+    if (!Pem_File_Text(read.Bytes, text, &error)) {
+        Show_Error(QStringLiteral("%1: %2").arg(path, error));
+        return false;
+    }
+    memo->setPlainText(text);
+    return true;
+}
+
+void TFParGen::Test_Connection()
+{
+    // Through the compile, so that what is tried is what the device gets.
+    Broker_Settings settings;
+    QString error;
+    if (!Compiled_Broker_Settings(ParGen_Document(Current_Values()), state_.Files.ParGen_File, settings, &error)) {
+        Show_Error(error);
+        return;
+    }
+    broker_test_->Run(settings);
 }
 
 void TFParGen::showEvent(QShowEvent* event)

@@ -8,15 +8,19 @@
 #include <QDialog>
 #include <QHash>
 #include <array>
+#include <optional>
 
+class QLabel;
 class QPushButton;
 class QScrollArea;
+class QTimer;
 
 namespace velota {
 
 struct Run_State;
 class Collapsible_Panel;
 class Title_Panel;
+class TFBroker_Test;
 
 class TFParGen : public QDialog {
     Q_OBJECT
@@ -43,6 +47,17 @@ public:
 
     void Btn_OKClick();
 
+    // Commissioning aids. The TLS checks and the bank 2 figure follow the
+    // fields; neither ever holds up OK.
+    void Update_Tls_Checks();
+    void Update_Budget();
+    // Reads a PEM file into one of the three TLS text fields; false (after
+    // telling the user) when the file cannot be used.
+    bool Load_Pem_File(const QString& field, const QString& path);
+    // Compiles the current values and tries the broker with them.
+    void Test_Connection();
+    TFBroker_Test* Broker_Test_Window() const { return broker_test_; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -62,6 +77,14 @@ private:
     QHash<QString, QWidget*> fields_; // by element name
     QPushButton* Btn_OK;
     QPushButton* Btn_Cancel;
+    QPushButton* Btn_Test_Connection;
+    QLabel* L_Bank2_Budget;
+    QTimer* budget_timer_;
+    TFBroker_Test* broker_test_;
+    std::array<QLabel*, 3> tls_facts_ {};
+    std::array<QLabel*, 3> tls_warnings_ {};
+    std::optional<QByteArray> topic_bytes_; // the topic file as last read, for the bank 2 figure
+    QString topic_error_;
     bool filling_ = false;
 };
 

@@ -25,6 +25,17 @@ Cli_Run Cli(const QStringList& args)
     return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
 }
 
+// The verdict alone: check adds its advice as "warning:" lines after it.
+QByteArray Verdict(const QByteArray& out)
+{
+    QByteArray verdict;
+    for (const QByteArray& line : out.split('\n')) {
+        if (!line.isEmpty() && !line.startsWith("warning: "))
+            verdict += line + '\n';
+    }
+    return verdict;
+}
+
 } // namespace
 
 TEST(Cli, HelpListsTheCommands)
@@ -82,17 +93,17 @@ TEST(Cli, CheckPrintsTheEditorsFirstFailure)
     // No file: the defaults, whose empty poll time fails.
     Cli_Run run = Cli({"check", project.path()});
     EXPECT_EQ(run.code, 1);
-    EXPECT_EQ(run.out, "Error NTP!! Poll Time must be between 0 and 10000000 seconds\n");
+    EXPECT_EQ(Verdict(run.out), "Error NTP!! Poll Time must be between 0 and 10000000 seconds\n");
 
     write("<Par_Gen><NTP_Poll_Time>0</NTP_Poll_Time><Ethernet_TCP_Port>10000</Ethernet_TCP_Port></Par_Gen>");
     run = Cli({"check", project.path()});
     EXPECT_EQ(run.code, 1);
-    EXPECT_EQ(run.out, "Error Ethernet!! TCP Port must be between 0 and 65535 and different from 10000\n");
+    EXPECT_EQ(Verdict(run.out), "Error Ethernet!! TCP Port must be between 0 and 65535 and different from 10000\n");
 
     write("<Par_Gen><NTP_Poll_Time>0</NTP_Poll_Time></Par_Gen>");
     run = Cli({"check", project.path()});
     EXPECT_EQ(run.code, 0) << run.out.constData() << run.err.constData();
-    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_TRUE(Verdict(run.out).isEmpty());
 
     // What cannot be read is no verdict on the parameters.
     write("<Par_Gen><NTP_Poll_Time>0</NTP_Poll_Time>");
@@ -121,17 +132,17 @@ TEST(Cli, CheckRunsTheTopicChecksAfterTheParameters)
     topics(good_row + good_row + bad_row);
     Cli_Run run = Cli({"check", project.path()});
     EXPECT_EQ(run.code, 1);
-    EXPECT_EQ(run.out, "Error NTP!! Poll Time must be between 0 and 10000000 seconds\n");
+    EXPECT_EQ(Verdict(run.out), "Error NTP!! Poll Time must be between 0 and 10000000 seconds\n");
 
     write("ParGen.xml", "<Par_Gen><NTP_Poll_Time>0</NTP_Poll_Time></Par_Gen>");
     run = Cli({"check", project.path()});
     EXPECT_EQ(run.code, 1);
-    EXPECT_EQ(run.out, "Error row 3!! [MQTT Publish] Template not Correct, Check the Keywords\n");
+    EXPECT_EQ(Verdict(run.out), "Error row 3!! [MQTT Publish] Template not Correct, Check the Keywords\n");
 
     topics(good_row);
     run = Cli({"check", project.path()});
     EXPECT_EQ(run.code, 0) << run.out.constData() << run.err.constData();
-    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_TRUE(Verdict(run.out).isEmpty());
 
     topics("<row Topic=\"t\"/>");
     run = Cli({"check", project.path()});

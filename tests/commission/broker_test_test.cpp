@@ -1,0 +1,236 @@
+// The connection test against a real broker on 127.0.0.1, with certificates
+// made by the test.
+
+#include "commission/broker_test.h"
+#include "support/mosquitto_broker.h"
+#include "support/test_certs.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace velota;
+using namespace velota::testing;
+
+namespace {
+
+const std::atomic<bool> Never {false};
+
+class Broker_Test : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (Mosquitto_Binary().isEmpty())
+            GTEST_SKIP() << "the mosquitto broker is not installed (Debian package mosquitto)";
+        ASSERT_TRUE(dir.isValid());
+        ca = Make_Cert({QStringLiteral("Test CA"), -3600, 86400 * 30 * 12, true}, ca_key.get());
+        other_ca = Make_Cert({QStringLiteral("Other CA"), -3600, 86400 * 30 * 12, true}, other_ca_key.get());
+        server = Make_Cert({QStringLiteral("127.0.0.1"), -3600, 86400 * 300, false, QStringLiteral("127.0.0.1")},
+            server_key.get(), ca.get(), ca_key.get());
+        expired = Make_Cert({QStringLiteral("127.0.0.1"), -86400 * 10, -86400, false, QStringLiteral("127.0.0.1")},
+            server_key.get(), ca.get(), ca_key.get());
+        other_name = Make_Cert({QStringLiteral("10.0.0.9"), -3600, 86400 * 300, false, QStringLiteral("10.0.0.9")},
+            server_key.get(), ca.get(), ca_key.get());
+        client = Make_Cert({QStringLiteral("gateway-7")}, client_key.get(), ca.get(), ca_key.get());
+        Write_File(Path("ca.pem"), Pem(ca.get()));
+        Write_File(Path("server.pem"), Pem(server.get()));
+        Write_File(Path("expired.pem"), Pem(expired.get()));
+        Write_File(Path("other-name.pem"), Pem(other_name.get()));
+        Write_File(Path("server.key"), Pem(server_key.get()));
+    }
+
+    QString Path(const char* name) const { return dir.filePath(QLatin1String(name)); }
+
+    QStringList Tls_Listener(const char* cert, bool require_client) const
+    {
+        QStringList lines {QStringLiteral("cafile ") + Path("ca.pem"), QStringLiteral("certfile ") + Path(cert),
+            QStringLiteral("keyfile ") + Path("server.key")};
+        if (require_client)
+            lines << QStringLiteral("require_certificate true");
+        return lines;
+    }
+
+    Broker_Settings Settings(uint16_t port) const
+    {
+        Broker_Settings s;
+        s.Host = "127.0.0.1";
+        s.Port = port;
+        s.Client_ID = "gateway-7";
+        s.Keep_Alive = 60;
+        s.Clean_Session = true;
+        s.Username = "installer";
+        s.Password = "right";
+        return s;
+    }
+
+    QTemporaryDir dir;
+    Test_Key ca_key = Make_EC_Key();
+    Test_Key other_ca_key = Make_EC_Key();
+    Test_Key server_key = Make_EC_Key();
+    Test_Key client_key = Make_EC_Key();
+    Test_Cert ca, other_ca, server, expired, other_name, client;
+    const QList<QPair<QString, QString>> users {{QStringLiteral("installer"), QStringLiteral("right")}};
+};
+
+#define EXPECT_ANSWER(answer, outcome, words)                                                                  \
+    do {                                                                                                       \
+        const Broker_Answer a_ = (answer);                                                                     \
+        EXPECT_EQ(a_.Outcome, outcome) << a_.Sentence.toStdString();                                          \
+        EXPECT_TRUE(a_.Sentence.contains(QLatin1String(words))) << a_.Sentence.toStdString();                  \
+    } while (0)
+
+} // namespace
+
+TEST_F(Broker_Test, PlainConnectionAndItsRefusals)
+{
+    Mosquitto_Broker broker;
+    QString error;
+    ASSERT_TRUE(broker.Start(dir.path(), {}, users, error)) << error.toStdString();
+    Broker_Settings s = Settings(broker.Port());
+    // A will is sent as the device would send it; the clean disconnect keeps
+    // the broker from publishing it.
+    s.Will = true;
+    s.Will_Topic = "plant/gw/status";
+    s.Will_Message = "offline";
+    EXPECT_ANSWER(Test_Broker_Connection(s, Never), Broker_Outcome::Connected,
+        "Connected to 127.0.0.1 port " + QByteArray::number(broker.Port()) + " with MQTT 3.1.1 (protocol level 4)");
+
+    // This broker answers a wrong password for MQTT 3.1.1 with code 5.
+    s.Password = "wrong";
+    EXPECT_ANSWER(Test_Broker_Connection(s, Never), Broker_Outcome::Broker_Refusal, "refused the connection: not authorised");
+    s.Username.clear();
+    s.Password.clear();
+    EXPECT_ANSWER(Test_Broker_Connection(s, Never), Broker_Outcome::Broker_Refusal, "not authorised");
+
+    s.Port = Free_Port();
+    EXPECT_ANSWER(Test_Broker_Connection(s, Never), Broker_Outcome::Refused, "Connection refused");
+}
+
+TEST_F(Broker_Test, TlsWithServerAuthentication)
+{
+    Mosquitto_Broker broker;
+    QString error;
+    ASSERT_TRUE(broker.Start(dir.path(), Tls_Listener("server.pem", false), users, error)) << error.toStdString();
+    Broker_Settings s = Settings(broker.Port());
+    s.Tls = true;
+    s.Server_Auth = true;
+    s.Server_Cert = Pem(ca.get());
+    EXPECT_ANSWER(Test_Broker_Connection(s, Never), Broker_Outcome::Connected, "over TLS");
+
+    s.Server_Cert = Pem(other_ca.get());
+    EXPECT_ANSWER(Test_Broker_Connection(s, Never), Broker_Outcome::Tls_Failure, "unknown authority");
+
+    // Without server authentication the device does not check the broker.
+    s.Server_Auth = false;
+    EXPECT_ANSWER(Test_Broker_Connection(s, Never), Broker_Outcome::Connected, "over TLS");
+}
+
+// Signed by the right authority, but not fit for this broker.
+TEST_F(Broker_Test, ServerCertificateExpiredOrForAnotherName)
+{
+    struct Case {
+        const char* cert;
+        const char* reason;
+    };
+    for (const Case& k : {Case {"expired.pem", "expired certificate"}, Case {"other-name.pem", "not made out to 127.0.0.1 (name mismatch)"}}) {
+        SCOPED_TRACE(k.cert);
+        Mosquitto_Broker broker;
+        QString error;
+        ASSERT_TRUE(broker.Start(dir.path(), Tls_Listener(k.cert, false), users, error)) << error.toStdString();
+        Broker_Settings s = Settings(broker.Port());
+        s.Tls = true;
+        s.Server_Auth = true;
+        s.Server_Cert = Pem(ca.get());
+        EXPECT_ANSWER(Test_Broker_Connection(s, Never), Broker_Outcome::Tls_Failure, k.reason);
+    }
+}
+
+TEST_F(Broker_Test, MutualTls)
+{
+    Mosquitto_Broker broker;
+    QString error;
+    ASSERT_TRUE(broker.Start(dir.path(), Tls_Listener("server.pem", true), users, error)) << error.toStdString();
+    Broker_Settings s = Settings(broker.Port());
+    s.Tls = true;
+    s.Server_Auth = true;
+    s.Server_Cert = Pem(ca.get());
+    s.Client_Auth = true;
+    s.Client_Cert = Pem(client.get());
+    s.Client_Key = Pem(client_key.get(), "key pass");
+    s.Key_Password = "key pass";
+    EXPECT_ANSWER(Test_Broker_Connection(s, Never), Broker_Outcome::Connected, "over TLS");
+
+    s.Key_Password = "wrong";
+    EXPECT_ANSWER(Test_Broker_Connection(s, Never), Broker_Outcome::Tls_Failure, "key password");
+
+    s.Client_Auth = false;
+    EXPECT_ANSWER(Test_Broker_Connection(s, Never), Broker_Outcome::Tls_Failure, "refused the client certificate");
+}
+
+// A listener that takes the connection and never answers: the limit, then Cancel.
+TEST(Broker_Test_Limits, SilentListenerTimesOutAndCancelStopsAtOnce)
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a {};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(::listen(s, 4), 0);
+    socklen_t len = sizeof a;
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+    Broker_Settings settings;
+    settings.Host = "127.0.0.1";
+    settings.Port = ntohs(a.sin_port);
+    settings.Client_ID = "gw";
+    settings.Clean_Session = true;
+
+    const auto start = std::chrono::steady_clock::now();
+    const Broker_Answer answer = Test_Broker_Connection(settings, Never, 600);
+    EXPECT_EQ(answer.Outcome, Broker_Outcome::Timed_Out) << answer.Sentence.toStdString();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+
+    Broker_Test_Job job(settings);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(job.Finished());
+    const auto cancelled = std::chrono::steady_clock::now();
+    job.Cancel();
+    while (!job.Finished() && std::chrono::steady_clock::now() - cancelled < std::chrono::seconds(3))
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(job.Finished());
+    EXPECT_EQ(job.Answer().Outcome, Broker_Outcome::Cancelled);
+    ::close(s);
+}
+
+// What is tried is what the compile puts into bank 2, wrapped port included.
+TEST(Broker_Settings_From_Compile, AreTheCompiledValues)
+{
+    const QByteArray pargen = "<Par_Gen><MQTT_Server_URL> broker.example </MQTT_Server_URL>"
+                              "<MQTT_Server_Port>70000</MQTT_Server_Port><MQTT_Client_ID>gw-7</MQTT_Client_ID>"
+                              "<MQTT_Keep_Alive>abc</MQTT_Keep_Alive><MQTT_Clean_Session>1</MQTT_Clean_Session>"
+                              "<MQTT_WillFlag>1</MQTT_WillFlag><MQTT_Will_Topic_Name>w</MQTT_Will_Topic_Name>"
+                              "<MQTT_Will_QoS>2</MQTT_Will_QoS><MQTT_Username>u</MQTT_Username>"
+                              "<MQTT_Password>p&#10;q</MQTT_Password><TLS_Enable>1</TLS_Enable>"
+                              "<TLS_En_Client_Auth>1</TLS_En_Client_Auth><TLS_Client_Auth_Key_Password>kp"
+                              "</TLS_Client_Auth_Key_Password></Par_Gen>";
+    Broker_Settings s;
+    QString error;
+    ASSERT_TRUE(Compiled_Broker_Settings(pargen, QStringLiteral("ParGen.xml"), s, &error)) << error.toStdString();
+    EXPECT_EQ(s.Host, " broker.example ");
+    EXPECT_EQ(s.Port, 4464);
+    EXPECT_EQ(s.Client_ID, "gw-7");
+    EXPECT_EQ(s.Keep_Alive, 0);
+    EXPECT_TRUE(s.Clean_Session && s.Will && s.Tls && s.Client_Auth);
+    EXPECT_FALSE(s.Server_Auth);
+    EXPECT_EQ(s.Will_Topic, "w");
+    EXPECT_EQ(s.Will_QoS, 2);
+    EXPECT_EQ(s.Password, "p\nq");
+    EXPECT_EQ(s.Key_Password, "kp");
+
+    // No ParGen.xml: the record's defaults, port 0 and no broker.
+    ASSERT_TRUE(Compiled_Broker_Settings(std::nullopt, QStringLiteral("ParGen.xml"), s, &error));
+    EXPECT_EQ(s.Port, 0);
+    EXPECT_ANSWER(Test_Broker_Connection(s, Never), Broker_Outcome::Failed, "No broker address");
+}
