@@ -319,6 +319,15 @@ Broker_Answer Test_Broker_Connection(const Broker_Settings& s, const std::atomic
                 QStringLiteral("No answer from %1 (time-out: %2).").arg(Where(s), QString::fromUtf8(std::strerror(err))));
         if (s.Tls && !state.errors.isEmpty())
             return Answer(Broker_Outcome::Tls_Failure, QStringLiteral("TLS failure with %1: %2.").arg(Where(s), Tls_Reason(state, s)));
+        // Under TLS 1.3 a broker that wants a client certificate says so only
+        // after the handshake; the alert may be lost when it closes at once.
+        if (s.Tls
+            && (rc == MOSQ_ERR_PROTOCOL || rc == MOSQ_ERR_CONN_LOST || rc == MOSQ_ERR_NO_CONN
+                || (rc == MOSQ_ERR_ERRNO && (err == EPROTO || err == ECONNRESET || err == EPIPE))))
+            return Answer(Broker_Outcome::Tls_Failure,
+                QStringLiteral("TLS failure with %1: the broker ended the TLS session before answering; it may have "
+                               "refused the client certificate, or expects one.")
+                    .arg(Where(s)));
         if (rc == MOSQ_ERR_ERRNO)
             return Answer(Broker_Outcome::Failed,
                 QStringLiteral("The connection to %1 failed: %2.").arg(Where(s), QString::fromUtf8(std::strerror(err))));
