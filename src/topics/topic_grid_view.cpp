@@ -436,6 +436,10 @@ Topic_Grid_View::Topic_Grid_View(Topic_Grid_Kind kind, const bool& enter_jumps_f
     horizontalHeader()->setHighlightSections(false);
     for (int c = 0; c < model_->columnCount(); ++c)
         setColumnWidth(c, Default_Width(model_->columns()[c]));
+    // Hidden before the first show: columns hidden only then leave the scroll
+    // range of all of them behind, a horizontal scroll bar with nothing to
+    // scroll until the next layout.
+    Show_Columns();
 
     // Fitting a column on a header double click is an option; the view's own
     // fitting on a divider double click would bypass it.
