@@ -2,10 +2,18 @@
 
 #include "common/grid_view.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
+#include <QRawFont>
+#include <QTextLayout>
+#include <QtMath>
+
+#include <memory>
+#include <utility>
 
 namespace velota {
 namespace {
@@ -38,6 +46,39 @@ int Default_Width(const Topic_Column& column)
 }
 
 const char* const Shown_Text = "velota_shown_text";
+
+// Lays text out as one line.
+QTextLine Lay_Out(QTextLayout& layout)
+{
+    QTextOption option;
+    option.setWrapMode(QTextOption::ManualWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    return layout.lineAt(0);
+}
+
+// Whether every character runs left to right, so that what a line shows of
+// it is a prefix drawn where the whole line would draw it.
+bool Left_To_Right(const QString& text)
+{
+    for (const QChar c : text) {
+        switch (c.direction()) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirAN:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirRLI:
+        case QChar::DirFSI:
+            return false;
+        default:
+            break;
+        }
+    }
+    return true;
+}
 
 } // namespace
 
@@ -207,15 +248,149 @@ void Topic_Grid_Delegate::setModelData(QWidget* editor, QAbstractItemModel* mode
     model->setData(index, text, Qt::EditRole);
 }
 
-void Topic_Grid_Delegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+void Topic_Grid_Delegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    QStyledItemDelegate::initStyleOption(option, index);
-    // Laying out a long template only to elide it makes a full grid slow to
-    // paint: no more is passed on than the cell could show with glyphs two
-    // pixels wide.
-    const qsizetype fits = qsizetype(option->rect.width()) / 2 + 2;
-    if (option->text.size() > fits)
-        option->text = option->text.left(fits) + QChar(0x2026);
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QStyleOptionViewItem::ViewItemFeatures other
+        = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::WrapText;
+    if (opt.text.isEmpty() || (opt.features & other) || opt.textElideMode != Qt::ElideRight
+        || opt.direction != Qt::LeftToRight) {
+        QStyledItemDelegate::paint(painter, opt, index);
+        return;
+    }
+
+    // The style lays a cell's text out several times at every paint, the
+    // whole of a long template included. It draws the cell without its text;
+    // the line, laid out once for all paints, is drawn here where the style
+    // would put it.
+    const QWidget* widget = opt.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    const QString text = std::exchange(opt.text, QString());
+    opt.features &= ~QStyleOptionViewItem::HasDisplay;
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const QRect rect = opt.rect.adjusted(margin, 0, -margin, 0);
+    QPalette::ColorGroup group = (opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+    if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
+        group = QPalette::Inactive;
+    const Shown_Line& line = Line_Of(index, text, opt, rect.width());
+    // Placed as the style places a line, left to right in the cell's rect.
+    const Qt::Alignment align = QStyle::visualAlignment(opt.direction, opt.displayAlignment);
+    const QSize size(qCeil(line.Size.width()), qCeil(line.Size.height()));
+    QPointF place = QStyle::alignedRect(Qt::LeftToRight, (align & Qt::AlignVertical_Mask) | Qt::AlignLeft, size, rect).topLeft();
+    if (align & Qt::AlignHCenter)
+        place.rx() += (rect.width() - line.Size.width()) / 2;
+    else if (align & Qt::AlignRight)
+        place.rx() += rect.width() - line.Size.width();
+    painter->save();
+    painter->setPen(opt.palette.color(group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
+    if (line.Layout)
+        line.Layout->draw(painter, place);
+    for (const QGlyphRun& run : line.Glyphs)
+        painter->drawGlyphRun(place, run);
+    painter->restore();
+}
+
+const Topic_Grid_Delegate::Shown_Line& Topic_Grid_Delegate::Line_Of(
+    const QModelIndex& index, const QString& text, const QStyleOptionViewItem& option, int width) const
+{
+    if (option.font != shown_font_ || option.fontMetrics.fontDpi() != shown_dpi_) {
+        shown_lines_.clear();
+        shown_font_ = option.font;
+        shown_dpi_ = option.fontMetrics.fontDpi();
+        // The ellipsis of QFontMetrics::elidedText: its own character when the
+        // font has it.
+        const QString mark = QRawFont::fromFont(option.font).supportsCharacter(QChar(0x2026))
+            ? QString(QChar(0x2026))
+            : QStringLiteral("...");
+        QTextLayout layout(mark, option.font);
+        const QTextLine line = Lay_Out(layout);
+        ellipsis_.Glyphs = layout.glyphRuns();
+        ellipsis_.Size = QSizeF(line.naturalTextWidth(), line.height());
+    }
+    Shown_Line& shown = shown_lines_[(quint64(quint32(index.row())) << 32) | quint32(index.column())];
+    if (shown.Width != width || shown.Text != text) {
+        shown.Text = text;
+        shown.Width = width;
+        Lay_Out_Line(shown, option);
+    }
+    return shown;
+}
+
+// Lays out the line shown of shown.Text at shown.Width, elided at its right
+// as QFontMetrics::elidedText would. Laying out a whole 400-character template
+// to show its first few dozen characters is what made a full grid slow: only
+// a prefix is laid out, a little longer than where the characters' advances
+// say the text overflows, and made longer while it still fits. Whatever the
+// line shows is drawn from that one layout.
+void Topic_Grid_Delegate::Lay_Out_Line(Shown_Line& shown, const QStyleOptionViewItem& option) const
+{
+    const QString& text = shown.Text;
+    const int width = shown.Width;
+    if (!Left_To_Right(text)) {
+        // What is shown of a line with right to left runs is no prefix of it.
+        QTextLayout layout(option.fontMetrics.elidedText(text, Qt::ElideRight, width), option.font);
+        const QTextLine line = Lay_Out(layout);
+        shown.Glyphs = layout.glyphRuns();
+        shown.Layout.reset();
+        shown.Size = QSizeF(line.naturalTextWidth(), line.height());
+        return;
+    }
+    qsizetype length = text.size();
+    if (length * option.fontMetrics.averageCharWidth() > 2 * width) {
+        length = 0;
+        for (int advance = 0; length < text.size() && advance <= width; ++length)
+            advance += option.fontMetrics.horizontalAdvance(text.at(length));
+        length += 2;
+    }
+    for (;;) {
+        if (length >= text.size())
+            length = text.size();
+        else if (text.at(length - 1).isHighSurrogate())
+            ++length;
+        auto held = std::make_shared<QTextLayout>(text.left(length), option.font);
+        QTextLayout& layout = *held;
+        layout.setCacheEnabled(true);
+        const QTextLine line = Lay_Out(layout);
+        if (line.naturalTextWidth() <= width) {
+            if (length < text.size()) {
+                length *= 2;
+                continue;
+            }
+            shown.Glyphs.clear();
+            shown.Layout = held;
+            shown.Size = QSizeF(line.naturalTextWidth(), line.height());
+            return;
+        }
+        shown.Layout.reset();
+        // Whole characters while they end short of the room the ellipsis
+        // leaves, then the ellipsis.
+        const qreal room = width - ellipsis_.Size.width();
+        int end = room > 0 ? line.xToCursor(room, QTextLine::CursorBetweenCharacters) : 0;
+        while (end > 0 && line.cursorToX(end) >= room)
+            end = layout.previousCursorPosition(end);
+        for (int next = layout.nextCursorPosition(end); next > end && line.cursorToX(next) < room;
+             next = layout.nextCursorPosition(end))
+            end = next;
+        shown.Glyphs = end > 0 ? layout.glyphRuns(0, end) : QList<QGlyphRun>();
+        const qreal x = end > 0 ? line.cursorToX(end) : 0;
+        for (QGlyphRun run : ellipsis_.Glyphs) {
+            QList<QPointF> positions = run.positions();
+            for (QPointF& p : positions)
+                p.rx() += x;
+            run.setPositions(positions);
+            shown.Glyphs.append(run);
+        }
+        shown.Size = QSizeF(x + ellipsis_.Size.width(), line.height());
+        return;
+    }
+}
+
+void Topic_Grid_Delegate::Forget_Shown_Lines()
+{
+    shown_lines_.clear();
 }
 
 void Topic_Grid_Delegate::Commit_Open_Editor()
@@ -246,6 +421,8 @@ Topic_Grid_View::Topic_Grid_View(Topic_Grid_Kind kind, const bool& enter_jumps_f
 {
     setModel(model_);
     setItemDelegate(delegate_);
+    // A new file is laid out afresh rather than kept beside the old one.
+    connect(model_, &QAbstractItemModel::modelReset, delegate_, &Topic_Grid_Delegate::Forget_Shown_Lines);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
@@ -259,6 +436,10 @@ Topic_Grid_View::Topic_Grid_View(Topic_Grid_Kind kind, const bool& enter_jumps_f
     horizontalHeader()->setHighlightSections(false);
     for (int c = 0; c < model_->columnCount(); ++c)
         setColumnWidth(c, Default_Width(model_->columns()[c]));
+    // Hidden before the first show: columns hidden only then leave the scroll
+    // range of all of them behind, a horizontal scroll bar with nothing to
+    // scroll until the next layout.
+    Show_Columns();
 
     // Fitting a column on a header double click is an option; the view's own
     // fitting on a divider double click would bypass it.

@@ -5,11 +5,16 @@
 #include "topics/topic_grid.h"
 
 #include <QAbstractTableModel>
+#include <QFont>
+#include <QGlyphRun>
+#include <QHash>
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTextLayout>
 
 #include <functional>
+#include <memory>
 
 namespace velota {
 
@@ -53,16 +58,36 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
     // Writes an edit still open into its cell and closes the editor.
     void Commit_Open_Editor();
 
+    // Drops the lines kept for painting (new texts in every cell).
+    void Forget_Shown_Lines();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 
 private:
+    // What a cell shows of its text at a width, kept until the text, the
+    // width or the font changes.
+    struct Shown_Line {
+        QString Text;
+        int Width = -1;
+        std::shared_ptr<QTextLayout> Layout; // a whole text that fits
+        QList<QGlyphRun> Glyphs;             // else: placed from the line's top left
+        QSizeF Size;
+    };
+    const Shown_Line& Line_Of(
+        const QModelIndex& index, const QString& text, const QStyleOptionViewItem& option, int width) const;
+    void Lay_Out_Line(Shown_Line& shown, const QStyleOptionViewItem& option) const;
+
     mutable QPointer<QWidget> open_editor_;
+    mutable QHash<quint64, Shown_Line> shown_lines_;
+    mutable QFont shown_font_;
+    mutable qreal shown_dpi_ = 0;
+    mutable Shown_Line ellipsis_;
 };
 
 class Topic_Grid_View : public QTableView {

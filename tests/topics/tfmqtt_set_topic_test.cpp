@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -329,6 +331,91 @@ TEST_F(Editor_Fixture, AFileThatFailedToLoadIsKeptBesideItOnOk)
     Write_File(state.Files.Topic_File + ".bak", "older");
     Click("Btn_OK");
     EXPECT_EQ(Read_File(state.Files.Topic_File + ".bak"), "older");
+}
+
+TEST_F(Editor_Fixture, TheFirstOpeningShowsNoHorizontalScrollBarWhenTheColumnsFit)
+{
+    // Painted straight after show, before any event: the first paint is the
+    // one the user sees.
+    editor->show();
+    const QImage first = editor->grab().toImage();
+    Topic_Grid_View* pub = editor->ACG_Pub;
+    EXPECT_FALSE(pub->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(pub->horizontalScrollBar()->maximum(), 0);
+    EXPECT_LE(pub->horizontalHeader()->length(), pub->viewport()->width());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(pub->horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(editor->grab().toImage() == first) << "a later paint differs from the first";
+
+    editor->findChild<QTabWidget*>("PC_Topics")->setCurrentWidget(editor->ACG_Sub);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(editor->ACG_Sub->horizontalScrollBar()->isVisible());
+}
+
+TEST_F(Editor_Fixture, AHeaderDoubleClickFitsATemplateColumnToItsWholeText)
+{
+    const QString text = QStringLiteral("{\"device\": \"line7\", \"value\": $VALUE$, \"time\": \"$TIME$\", \"desc\": \"$DESC$\"}");
+    editor->show();
+    Topic_Grid_View* pub = editor->ACG_Pub;
+    Set_Cell(pub, 3, Pub_Template, text);
+    const int before = pub->columnWidth(Pub_Template);
+    emit pub->horizontalHeader()->sectionDoubleClicked(Pub_Template);
+    EXPECT_EQ(pub->columnWidth(Pub_Template), before); // the option is off
+
+    state.Auto_Size_On_Double_Click = true;
+    emit pub->horizontalHeader()->sectionDoubleClicked(Pub_Template);
+    EXPECT_GE(pub->columnWidth(Pub_Template), pub->fontMetrics().horizontalAdvance(text));
+}
+
+namespace {
+
+// The grid's viewport as it paints, and as the style paints the same cells
+// through a plain delegate.
+std::pair<QImage, QImage> Painted_And_Styled(Topic_Grid_View& grid)
+{
+    const QImage painted = grid.viewport()->grab().toImage();
+    QStyledItemDelegate plain;
+    grid.setItemDelegate(&plain);
+    const QImage styled = grid.viewport()->grab().toImage();
+    grid.setItemDelegate(grid.delegate());
+    return {painted, styled};
+}
+
+} // namespace
+
+TEST(Topic_Grid_View, CellsLookAsTheStyleDrawsThemLongTemplatesElided)
+{
+    bool off = false;
+    Topic_Grid_View grid(Topic_Grid_Kind::Publish, off, off);
+    grid.resize(1100, 300);
+    grid.show();
+    QAbstractItemModel* model = grid.model();
+    const auto set = [&](int row, int column, const QString& text) {
+        model->setData(model->index(row - 1, column), text, Qt::EditRole);
+    };
+    QString json = QStringLiteral("{\"row\": 1, \"value\": \"$VALUE$\", \"time\": \"$TIME$\", \"desc\": \"$DESC$\"");
+    while (json.size() < 400)
+        json += QStringLiteral(", \"k\": \"WAVE To.\"");
+    set(1, Pub_Topic, QStringLiteral("plant/line7/temperature"));
+    set(1, Pub_Template, json);
+    set(1, Pub_Mnemonic, QStringLiteral("Sensor"));
+    set(2, Pub_Template, QString(300, QLatin1Char('i')) + QStringLiteral("WWW")); // narrow, then wide
+    set(3, Pub_Template, QStringLiteral("$VALUE$ \u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD ").repeated(20));
+    set(4, Pub_Template, QStringLiteral("\U0001D465\U0001D466 ").repeated(100));
+    set(5, Pub_Template, QStringLiteral("first line\nsecond line"));
+    set(6, Pub_Template, QStringLiteral("x").repeated(25)); // fits, or nearly
+    set(7, Pub_Topic, QString(200, QLatin1Char('W')));
+    grid.setCurrentIndex(model->index(0, Pub_Template)); // drawn in the highlighted text colour
+
+    auto [painted, styled] = Painted_And_Styled(grid);
+    EXPECT_TRUE(painted == styled);
+
+    // The lines kept for painting follow a narrower column and new texts.
+    grid.setColumnWidth(Pub_Template, 90);
+    set(1, Pub_Topic, QStringLiteral("plant/line7/pressure/with/a/longer/name"));
+    set(6, Pub_Template, QStringLiteral("x").repeated(12));
+    std::tie(painted, styled) = Painted_And_Styled(grid);
+    EXPECT_TRUE(painted == styled);
 }
 
 TEST(Main_Window, MqttSetTopicOpensTheTopicEditor)
