@@ -18,5 +18,6 @@ int Run_Messages(const QStringList& args);
 int Run_Compile(const QStringList& args);
 int Run_Dump(const QStringList& args);
 int Run_Check(const QStringList& args);
+int Run_Topics(const QStringList& args);
 
 } // namespace velota::cli

@@ -172,6 +172,19 @@ int Row_Failure(Topic_Grid_Kind kind, const QStringList& fields)
     return Subscribe_Row_Failure(Take_Tables({}, one).Subscribe[0]);
 }
 
+// A character the project file cannot carry: its save would fail later.
+int Unsavable_Field(const QStringList& fields)
+{
+    for (int f = 0; f < fields.size(); ++f) {
+        for (QChar ch : fields[f]) {
+            const char16_t u = ch.unicode();
+            if ((u < 0x20 && u != '\t' && u != '\n' && u != '\r') || u == 0xFFFE || u == 0xFFFF)
+                return f;
+        }
+    }
+    return -1;
+}
+
 Import_Plan Refuse(Import_Plan plan, const QString& name, const QString& why)
 {
     plan.Error = QStringLiteral("%1: %2. Nothing is imported.").arg(name, why);
@@ -263,6 +276,11 @@ Import_Plan Plan_Topic_Import(Topic_Grid_Kind kind, const QByteArray& bytes, con
                                 .arg(change.Row)
                                 .arg(record.size())
                                 .arg(columns.size());
+        } else if (const int f = Unsavable_Field(fields); f >= 0) {
+            change.Change = Import_Change::Refused;
+            change.Reason = QStringLiteral("Row %1: %2 holds a control character that the project file cannot carry")
+                                .arg(change.Row)
+                                .arg(QLatin1String(attributes[f].Name));
         } else if (!Topic_Present(fields[0])) {
             change.Change = Import_Change::Refused;
             change.Reason = QStringLiteral("Row %1 has no Topic: the table would end there and lose the rows after it")

@@ -158,6 +158,7 @@ TEST(Topic_Csv, RowsAreRefusedWithTheEditorsMessage)
                            "open key,N,0,10.0.0.1,1,$VALUE,m\n"
                            ",N,0,10.0.0.1,1,,m\n"
                            "short,N,0\n"
+                           "bell,N,0,10.0.0.1,1,\a,m\n"
                            "last,N,0,10.0.0.1,1,,m\n";
     const Import_Plan plan = Plan_Topic_Import(K::Subscribe, csv, "s.csv", Empty_Topic_Grid(K::Subscribe));
     EXPECT_FALSE(plan.Applicable());
@@ -169,8 +170,9 @@ TEST(Topic_Csv, RowsAreRefusedWithTheEditorsMessage)
             "Error row 3!! [MQTT Subscribe] Port must be between 0 and 65535",
             "Error row 4!! [MQTT Subscribe] Template not Correct, Check the Keywords",
             "Row 5 has no Topic: the table would end there and lose the rows after it",
-            "Row 6 has 3 fields and the header 7 columns", ""}));
-    EXPECT_TRUE(Import_Summary(plan).startsWith("5 of 7 rows refused."));
+            "Row 6 has 3 fields and the header 7 columns",
+            "Row 7: Template holds a control character that the project file cannot carry", ""}));
+    EXPECT_TRUE(Import_Summary(plan).startsWith("6 of 8 rows refused."));
 }
 
 TEST(Topic_Csv, WholeFilesRefused)
