@@ -30,6 +30,7 @@ TFTopicImport::TFTopicImport(QWidget* parent)
     ASG_Import->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ASG_Import->setSelectionMode(QAbstractItemView::NoSelection);
     ASG_Import->setWordWrap(false);
+    ASG_Import->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     L_File->setObjectName(QStringLiteral("L_File"));
     L_File->setTextInteractionFlags(Qt::TextSelectableByMouse);
     L_Summary->setObjectName(QStringLiteral("L_Summary"));
@@ -67,6 +68,12 @@ void TFTopicImport::Set_Lang()
 
 bool TFTopicImport::Preview(const Import_Plan& plan, const QString& file)
 {
+    Show_Plan(plan, file);
+    return exec() == QDialog::Accepted && changes_;
+}
+
+void TFTopicImport::Show_Plan(const Import_Plan& plan, const QString& file)
+{
     const bool publish = plan.Kind == Topic_Grid_Kind::Publish;
     L_File->setText(QStringLiteral("%1 into the %2 table").arg(file, publish ? "MQTT Publish" : "MQTT Subscribe"));
     L_Summary->setText(Import_Summary(plan));
@@ -75,9 +82,10 @@ bool TFTopicImport::Preview(const Import_Plan& plan, const QString& file)
     for (int i = 0; i < plan.Changes.size(); ++i) {
         const Import_Row& r = plan.Changes[i];
         // A topic or reason over several lines shows as one.
-        QString topic = r.Topic;
-        topic.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
-        const QString texts[] = {QString::number(r.Row), topic, Import_Change_Text(r)};
+        const auto one_line = [](QString text) {
+            return text.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+        };
+        const QString texts[] = {QString::number(r.Row), one_line(r.Topic), one_line(Import_Change_Text(r))};
         for (int c = 0; c < 3; ++c) {
             auto* item = new QTableWidgetItem(texts[c]);
             if (c == 2)
@@ -89,10 +97,10 @@ bool TFTopicImport::Preview(const Import_Plan& plan, const QString& file)
             ASG_Import->setItem(i, c, item);
         }
     }
-    const bool changes = plan.Applicable() && plan.Count(Import_Change::Unchanged) != plan.Changes.size();
-    Btn_Import->setEnabled(changes);
+    changes_ = plan.Applicable() && plan.Count(Import_Change::Unchanged) != plan.Changes.size();
+    Btn_Import->setEnabled(changes_);
+    ASG_Import->setCurrentCell(-1, -1);
     ASG_Import->scrollToTop();
-    return exec() == QDialog::Accepted && changes;
 }
 
 } // namespace velota

@@ -24,6 +24,9 @@ public:
     // applicable plan.
     bool Preview(const Import_Plan& plan, const QString& file);
 
+    // Fills the window with the plan without showing it.
+    void Show_Plan(const Import_Plan& plan, const QString& file);
+
     QTableWidget* ASG_Import;
 
 private:
@@ -31,6 +34,7 @@ private:
     QLabel* L_Summary;
     QPushButton* Btn_Import;
     QPushButton* Btn_Cancel;
+    bool changes_ = false; // the plan shown can be applied and changes the table
 };
 
 } // namespace velota

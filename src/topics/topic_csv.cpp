@@ -292,11 +292,13 @@ Import_Plan Plan_Topic_Import(Topic_Grid_Kind kind, const QByteArray& bytes, con
             change.Change = Import_Change::Added;
         } else {
             change.Change = before[i] == fields ? Import_Change::Unchanged : Import_Change::Replaced;
+            if (before[i].value(0) != fields[0])
+                change.Was = before[i].value(0);
         }
         plan.Changes.append(change);
     }
     for (int i = int(records.Rows.size()); i < before.size(); ++i)
-        plan.Changes.append({i + 1, before[i].value(0), Import_Change::Removed, {}});
+        plan.Changes.append({i + 1, before[i].value(0), Import_Change::Removed, {}, {}});
     return plan;
 }
 
@@ -327,7 +329,7 @@ QString Import_Change_Text(const Import_Row& row)
     case Import_Change::Added:
         return QStringLiteral("added");
     case Import_Change::Replaced:
-        return QStringLiteral("replaced");
+        return row.Was.isEmpty() ? QStringLiteral("replaced") : QStringLiteral("replaced (was %1)").arg(row.Was);
     case Import_Change::Unchanged:
         return QStringLiteral("unchanged");
     case Import_Change::Removed:

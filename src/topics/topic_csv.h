@@ -33,6 +33,7 @@ struct Import_Row {
     QString Topic;
     Import_Change Change = Import_Change::Unchanged;
     QString Reason; // why a row is refused
+    QString Was;    // the topic a replaced row held, when it differs
 };
 
 struct Import_Plan {

@@ -137,16 +137,16 @@ TEST(Topic_Csv, PlanTellsWhatIsReplacedAddedAndRemoved)
     auto row = [](const QString& topic, const QString& ip) {
         return QStringList {topic, "Y", "1", "", "", "", ip, "N", "", "$VALUE$", "N", "N", "N", "", "m"};
     };
-    const Text_Grid current = Grid_Of(K::Publish, {row("a", "1.1.1.1"), row("b", "1.1.1.2"), row("c", "1.1.1.3")});
-    const Import_Plan plan = Plan_Topic_Import(K::Publish, Topic_Csv(K::Publish, Grid_Of(K::Publish, {row("a", "1.1.1.1"), row("b", "9.9.9.9")})),
-        "p.csv", current);
+    const Import_Plan plan = Plan_Topic_Import(K::Publish,
+        Topic_Csv(K::Publish, Grid_Of(K::Publish, {row("a", "1.1.1.1"), row("b", "9.9.9.9"), row("d", "1.1.1.3")})),
+        "p.csv", Grid_Of(K::Publish, {row("a", "1.1.1.1"), row("b", "1.1.1.2"), row("c", "1.1.1.3"), row("e", "1.1.1.4")}));
     ASSERT_TRUE(plan.Applicable());
     QStringList changes;
     for (const Import_Row& r : plan.Changes)
         changes << QStringLiteral("%1 %2 %3").arg(r.Row).arg(r.Topic, Import_Change_Text(r));
-    EXPECT_EQ(changes, (QStringList {"1 a unchanged", "2 b replaced", "3 c removed"}));
-    EXPECT_EQ(Import_Summary(plan), "1 rows replaced, 0 added, 1 removed, 1 unchanged.");
-    EXPECT_EQ(Table_Rows(Apply_Import(plan)).size(), 2);
+    EXPECT_EQ(changes, (QStringList {"1 a unchanged", "2 b replaced", "3 d replaced (was c)", "4 e removed"}));
+    EXPECT_EQ(Import_Summary(plan), "2 rows replaced, 0 added, 1 removed, 1 unchanged.");
+    EXPECT_EQ(Table_Rows(Apply_Import(plan)).size(), 3);
 }
 
 TEST(Topic_Csv, RowsAreRefusedWithTheEditorsMessage)
