@@ -89,8 +89,10 @@ int No_Blanks(unsigned char) { return 0; }
 // first line tells which one the file uses.
 char Separator_Of(const QByteArray& bytes)
 {
-    qsizetype end = bytes.indexOf('\n');
-    const QByteArray first = bytes.left(end < 0 ? bytes.size() : end);
+    qsizetype end = 0;
+    while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r')
+        ++end;
+    const QByteArray first = bytes.left(end);
     return first.contains(';') && !first.contains(',') ? ';' : ',';
 }
 
