@@ -362,10 +362,6 @@ void TFMQTT_Set_Topic::Show_Form_Topic(Topic_Grid_View* grid, int row, int colum
         grid->model()->setData(index, Template_Editor->RE_TopicTemplate->toPlainText(), Qt::EditRole);
 }
 
-} // namespace velota
-
-namespace velota {
-
 void TFMQTT_Set_Topic::Change_Grid(Topic_Grid_View* grid, const QString& what, const std::function<bool(Text_Grid&)>& edit)
 {
     const Text_Grid before = grid->grid_model()->grid();
