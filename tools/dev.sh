@@ -7,7 +7,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
-packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev libpugixml-dev libexpat1-dev
+packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev libpugixml-dev libexpat1-dev libcsv-dev
           libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev iproute2
           libssl-dev libmosquitto-dev mosquitto)
 

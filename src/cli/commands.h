@@ -19,5 +19,6 @@ int Run_Compile(const QStringList& args);
 int Run_Dump(const QStringList& args);
 int Run_Check(const QStringList& args);
 int Run_Test_Connection(const QStringList& args);
+int Run_Topics(const QStringList& args);
 
 } // namespace velota::cli

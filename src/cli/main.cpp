@@ -23,14 +23,18 @@ const Command Commands[] = {
     {"test-connection", "test-connection PROJECT_DIR",
         "Connect to the broker with the compiled session values, then disconnect; exit 0 when connected.",
         velota::cli::Run_Test_Connection},
+    {"topics", "topics export|import PROJECT_DIR DIR",
+        "Write the topic tables to DIR/MQTT_Publish.csv and DIR/MQTT_Subscribe.csv, or read them back; an import "
+        "is checked as OK does and writes nothing when a row is refused.",
+        velota::cli::Run_Topics},
 };
 
 void Print_Help(std::FILE* to)
 {
     std::fprintf(to, "Usage: velota-cli COMMAND [ARGUMENTS]\n\nCommands:\n");
     for (const Command& c : Commands)
-        std::fprintf(to, "  %-34s %s\n", c.usage, c.summary);
-    std::fprintf(to, "  %-34s %s\n", "--help", "Show this help.");
+        std::fprintf(to, "  %-38s %s\n", c.usage, c.summary);
+    std::fprintf(to, "  %-38s %s\n", "--help", "Show this help.");
 }
 
 } // namespace

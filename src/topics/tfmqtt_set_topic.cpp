@@ -4,14 +4,21 @@
 #include "common/prompts.h"
 #include "common/safe_save.h"
 #include "lang/message_table.h"
+#include "common/paths.h"
+#include "topics/tftopicimport.h"
 #include "topics/tftopictemplate.h"
 #include "topics/topic_check.h"
+#include "topics/topic_csv.h"
 #include "topics/topic_grid_view.h"
 
+#include <QAction>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 namespace velota {
@@ -37,6 +44,36 @@ void Fill_Header(Topic_Grid_View* grid, QStringList& hints)
     grid->grid_model()->Set_Header_Texts(headers, column_hints);
 }
 
+// One change of one grid, kept as the texts before and after it: a row
+// operation or an import moves many cells at once, and the grid's texts are
+// shared copies, so a snapshot costs little.
+class Grid_Change : public QUndoCommand {
+public:
+    Grid_Change(Topic_Grid_Model* model, Text_Grid before, Text_Grid after, const QString& what,
+        std::function<void()> show)
+        : QUndoCommand(what)
+        , model_(model)
+        , before_(std::move(before))
+        , after_(std::move(after))
+        , show_(std::move(show))
+    {
+    }
+    void undo() override { Put(before_); }
+    void redo() override { Put(after_); }
+
+private:
+    void Put(const Text_Grid& texts)
+    {
+        model_->Edit_Rows([&](Text_Grid& grid) { grid = texts; });
+        show_();
+    }
+
+    Topic_Grid_Model* model_;
+    Text_Grid before_;
+    Text_Grid after_;
+    std::function<void()> show_;
+};
+
 } // namespace
 
 TFMQTT_Set_Topic::TFMQTT_Set_Topic(Run_State& state, QWidget* parent)
@@ -44,6 +81,8 @@ TFMQTT_Set_Topic::TFMQTT_Set_Topic(Run_State& state, QWidget* parent)
     , ACG_Pub(new Topic_Grid_View(Topic_Grid_Kind::Publish, state.Enter_Jumps_Field, state.Auto_Size_On_Double_Click))
     , ACG_Sub(new Topic_Grid_View(Topic_Grid_Kind::Subscribe, state.Enter_Jumps_Field, state.Auto_Size_On_Double_Click))
     , Template_Editor(new TFTopicTemplate(this))
+    , Import_Preview(new TFTopicImport(this))
+    , Undo_Stack(new QUndoStack(this))
     , state_(state)
     , title_(new Title_Panel(this))
     , PC_Topics(new QTabWidget(this))
@@ -53,6 +92,10 @@ TFMQTT_Set_Topic::TFMQTT_Set_Topic(Run_State& state, QWidget* parent)
     , Btn_Insert_Row(new QPushButton(this))
     , Btn_Copy_Row(new QPushButton(this))
     , Btn_Paste_Row(new QPushButton(this))
+    , Btn_Undo(new QPushButton(this))
+    , Btn_Redo(new QPushButton(this))
+    , Btn_Export(new QPushButton(this))
+    , Btn_Import(new QPushButton(this))
 {
     setObjectName(QStringLiteral("TFMQTT_Set_Topic"));
     setModal(true);
@@ -64,7 +107,8 @@ TFMQTT_Set_Topic::TFMQTT_Set_Topic(Run_State& state, QWidget* parent)
 
     const std::pair<QPushButton*, const char*> buttons[] = {{Btn_OK, "Btn_OK"}, {Btn_Cancel, "Btn_Cancel"},
         {Btn_Delete_Row, "Btn_Delete_Row"}, {Btn_Insert_Row, "Btn_Insert_Row"}, {Btn_Copy_Row, "Btn_Copy_Row"},
-        {Btn_Paste_Row, "Btn_Paste_Row"}};
+        {Btn_Paste_Row, "Btn_Paste_Row"}, {Btn_Undo, "Btn_Undo"}, {Btn_Redo, "Btn_Redo"}, {Btn_Export, "Btn_Export"},
+        {Btn_Import, "Btn_Import"}};
     auto* row = new QHBoxLayout;
     for (const auto& [button, name] : buttons) {
         button->setObjectName(QLatin1String(name));
@@ -87,10 +131,50 @@ TFMQTT_Set_Topic::TFMQTT_Set_Topic(Run_State& state, QWidget* parent)
     connect(Btn_Insert_Row, &QPushButton::clicked, this, &TFMQTT_Set_Topic::Btn_Insert_RowClick);
     connect(Btn_Copy_Row, &QPushButton::clicked, this, &TFMQTT_Set_Topic::Btn_Copy_RowClick);
     connect(Btn_Paste_Row, &QPushButton::clicked, this, &TFMQTT_Set_Topic::Btn_Paste_RowClick);
+    connect(Btn_Export, &QPushButton::clicked, this, &TFMQTT_Set_Topic::Btn_ExportClick);
+    connect(Btn_Import, &QPushButton::clicked, this, &TFMQTT_Set_Topic::Btn_ImportClick);
     for (Topic_Grid_View* grid : {ACG_Pub, ACG_Sub}) {
         connect(grid, &Topic_Grid_View::Template_Double_Clicked, this,
             [this, grid](int r, int c) { Show_Form_Topic(grid, r, c); });
+        grid->grid_model()->Cell_Edit = [this, grid](int r, int c, const QString& text) {
+            Change_Grid(grid, QStringLiteral("Edit row %1").arg(r), [&](Text_Grid& g) {
+                g.Set_Cell(r, c, text);
+                return true;
+            });
+        };
     }
+
+    // An edit still open in a cell keeps its own undo; these act on the grids.
+    auto* undo = new QAction(this);
+    undo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    auto* redo = new QAction(this);
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    addAction(undo);
+    addAction(redo);
+    const auto run_undo = [this] {
+        Commit_Edits();
+        Undo_Stack->undo();
+    };
+    const auto run_redo = [this] {
+        Commit_Edits();
+        Undo_Stack->redo();
+    };
+    connect(undo, &QAction::triggered, this, run_undo);
+    connect(redo, &QAction::triggered, this, run_redo);
+    connect(Btn_Undo, &QPushButton::clicked, this, run_undo);
+    connect(Btn_Redo, &QPushButton::clicked, this, run_redo);
+    connect(Undo_Stack, &QUndoStack::canUndoChanged, Btn_Undo, &QPushButton::setEnabled);
+    connect(Undo_Stack, &QUndoStack::canRedoChanged, Btn_Redo, &QPushButton::setEnabled);
+    Btn_Undo->setEnabled(false);
+    Btn_Redo->setEnabled(false);
+
+    Choose_Export_Folder = [this] {
+        return QFileDialog::getExistingDirectory(this, QStringLiteral("Export the topic tables to"), Sheet_Folder());
+    };
+    Choose_Import_File = [this] {
+        return QFileDialog::getOpenFileName(this, QStringLiteral("Import a topic table"), Sheet_Folder(),
+            QStringLiteral("CSV files (*.csv);;All files (*)"));
+    };
     Set_Lang();
 }
 
@@ -106,6 +190,16 @@ void TFMQTT_Set_Topic::Set_Lang()
         button->setText(Msg(text));
         button->setToolTip(Msg(hint));
     }
+    const std::tuple<QPushButton*, const char*, const char*> more[] = {
+        {Btn_Undo, "Undo", "Undo the last change (Ctrl+Z)"},
+        {Btn_Redo, "Redo", "Redo the change undone (Ctrl+Shift+Z)"},
+        {Btn_Export, "Export...", "Write both tables as CSV files for a spreadsheet"},
+        {Btn_Import, "Import...", "Replace the table shown with the rows of a CSV file, after a preview"}};
+    for (const auto& [button, text, hint] : more) {
+        button->setText(QString::fromUtf8(text));
+        button->setToolTip(QString::fromUtf8(hint));
+    }
+    Import_Preview->Set_Lang();
     Fill_Header(ACG_Pub, Hint_MQTT_Set_Topic_Pub);
     Fill_Header(ACG_Sub, Hint_MQTT_Set_Topic_Sub);
     Template_Editor->Set_Lang();
@@ -150,6 +244,7 @@ void TFMQTT_Set_Topic::Open_Topics()
     }
     Do_Copy_Pub = false;
     Do_Copy_Sub = false;
+    Undo_Stack->clear();
 
     failed_original_.reset();
     failed_unread_ = false;
@@ -215,7 +310,10 @@ void TFMQTT_Set_Topic::Btn_Delete_RowClick()
     const int row = grid->Current_Row();
     if (row == 0 || !Confirm(Msg(723) + QString::number(row)))
         return;
-    grid->grid_model()->Edit_Rows([row](Text_Grid& g) { Grid_Delete_Row(g, row); });
+    Change_Grid(grid, QStringLiteral("Delete row %1").arg(row), [row](Text_Grid& g) {
+        Grid_Delete_Row(g, row);
+        return true;
+    });
 }
 
 void TFMQTT_Set_Topic::Btn_Insert_RowClick()
@@ -223,8 +321,12 @@ void TFMQTT_Set_Topic::Btn_Insert_RowClick()
     Commit_Edits();
     Topic_Grid_View* grid = Current_Grid();
     const int row = grid->Current_Row();
-    if (row != 0)
-        grid->grid_model()->Edit_Rows([row](Text_Grid& g) { Grid_Insert_Row(g, row, false); });
+    if (row == 0)
+        return;
+    Change_Grid(grid, QStringLiteral("Insert row %1").arg(row), [row](Text_Grid& g) {
+        Grid_Insert_Row(g, row, false);
+        return true;
+    });
 }
 
 void TFMQTT_Set_Topic::Btn_Copy_RowClick()
@@ -245,8 +347,8 @@ void TFMQTT_Set_Topic::Btn_Paste_RowClick()
     Topic_Grid_View* grid = Current_Grid();
     const int row = grid->Current_Row();
     const bool copied = grid == ACG_Pub ? Do_Copy_Pub : Do_Copy_Sub;
-    grid->grid_model()->Edit_Rows(
-        [&](Text_Grid& g) { Grid_Paste_Row(g, row, copied, state_.Row_Clipboard); });
+    Change_Grid(grid, QStringLiteral("Paste row %1").arg(row),
+        [&](Text_Grid& g) { return Grid_Paste_Row(g, row, copied, state_.Row_Clipboard); });
 }
 
 void TFMQTT_Set_Topic::Show_Form_Topic(Topic_Grid_View* grid, int row, int column)
@@ -258,6 +360,73 @@ void TFMQTT_Set_Topic::Show_Form_Topic(Topic_Grid_View* grid, int row, int colum
     Template_Editor->RE_TopicTemplate->setPlainText(index.data(Qt::EditRole).toString());
     if (Template_Editor->exec() == QDialog::Accepted)
         grid->model()->setData(index, Template_Editor->RE_TopicTemplate->toPlainText(), Qt::EditRole);
+}
+
+void TFMQTT_Set_Topic::Change_Grid(Topic_Grid_View* grid, const QString& what, const std::function<bool(Text_Grid&)>& edit)
+{
+    const Text_Grid before = grid->grid_model()->grid();
+    Text_Grid after = before;
+    if (!edit(after) || after.Rows == before.Rows)
+        return;
+    const int page = grid == ACG_Pub ? 0 : 1;
+    Undo_Stack->push(new Grid_Change(grid->grid_model(), before, std::move(after), what,
+        [this, page] { PC_Topics->setCurrentIndex(page); }));
+}
+
+QString TFMQTT_Set_Topic::Sheet_Folder() const
+{
+    return sheet_folder_.isEmpty() ? state_.Project_Path : sheet_folder_;
+}
+
+void TFMQTT_Set_Topic::Btn_ExportClick()
+{
+    Commit_Edits();
+    const QString folder = Choose_Export_Folder();
+    if (folder.isEmpty())
+        return;
+    sheet_folder_ = folder;
+    QStringList written;
+    for (Topic_Grid_View* grid : {ACG_Pub, ACG_Sub}) {
+        const Topic_Grid_Kind kind = grid == ACG_Pub ? Topic_Grid_Kind::Publish : Topic_Grid_Kind::Subscribe;
+        const QString path = Join_Path(folder, Topic_Csv_File_Name(kind));
+        QString error;
+        if (!Save_File_Atomically(path, Topic_Csv(kind, grid->grid_model()->grid()), &error)) {
+            Show_Error(error);
+            return;
+        }
+        written.append(path);
+    }
+    Ask_User(Prompt_Kind::Information, QStringLiteral("The topic tables were written to\n") + written.join(QLatin1Char('\n')));
+}
+
+void TFMQTT_Set_Topic::Btn_ImportClick()
+{
+    Commit_Edits();
+    const QString path = Choose_Import_File();
+    if (path.isEmpty())
+        return;
+    sheet_folder_ = QFileInfo(path).absolutePath();
+    // A file named as an export names it goes to its own table; any other
+    // to the table shown.
+    const QString name = QFileInfo(path).fileName();
+    Topic_Grid_View* grid = Current_Grid();
+    if (name.compare(Topic_Csv_File_Name(Topic_Grid_Kind::Publish), Qt::CaseInsensitive) == 0)
+        grid = ACG_Pub;
+    else if (name.compare(Topic_Csv_File_Name(Topic_Grid_Kind::Subscribe), Qt::CaseInsensitive) == 0)
+        grid = ACG_Sub;
+    PC_Topics->setCurrentWidget(grid);
+    const Topic_Grid_Kind kind = grid == ACG_Pub ? Topic_Grid_Kind::Publish : Topic_Grid_Kind::Subscribe;
+    const Import_Plan plan = Plan_Topic_Import_File(kind, path, grid->grid_model()->grid());
+    if (!plan.Error.isEmpty()) {
+        Show_Error(plan.Error);
+        return;
+    }
+    if (!Import_Preview->Preview(plan, path))
+        return;
+    Change_Grid(grid, QStringLiteral("Import %1").arg(name), [&](Text_Grid& g) {
+        g = Apply_Import(plan);
+        return true;
+    });
 }
 
 } // namespace velota

@@ -8,16 +8,20 @@
 #include <QDialog>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class QPushButton;
 class QTabWidget;
+class QUndoStack;
 
 namespace velota {
 
 class Title_Panel;
 class Topic_Grid_View;
 class TFTopicTemplate;
+class TFTopicImport;
+struct Text_Grid;
 
 class TFMQTT_Set_Topic : public QDialog {
     Q_OBJECT
@@ -34,6 +38,8 @@ public:
     void Btn_Insert_RowClick();
     void Btn_Copy_RowClick();
     void Btn_Paste_RowClick();
+    void Btn_ExportClick();
+    void Btn_ImportClick();
 
     // Edits one cell of grid in the template editor; row from 1.
     void Show_Form_Topic(Topic_Grid_View* grid, int row, int column);
@@ -41,6 +47,17 @@ public:
     Topic_Grid_View* ACG_Pub;
     Topic_Grid_View* ACG_Sub;
     TFTopicTemplate* Template_Editor;
+    TFTopicImport* Import_Preview;
+
+    // Every change to the grids in this opening, to undo and redo; emptied
+    // when the window opens.
+    QUndoStack* Undo_Stack;
+
+    // Where Export writes both tables and which file Import reads; each
+    // returns the empty text when the user gives up. They ask with a file
+    // dialog unless replaced.
+    std::function<QString()> Choose_Export_Folder;
+    std::function<QString()> Choose_Import_File;
 
     bool Do_Copy_Pub = false;
     bool Do_Copy_Sub = false;
@@ -53,6 +70,10 @@ protected:
 private:
     void Open_Topics();
     void Commit_Edits();
+    // Makes edit on a copy of grid's texts and, when that changes them, puts
+    // the change on the undo stack and shows it. edit returns false to stop.
+    void Change_Grid(Topic_Grid_View* grid, const QString& what, const std::function<bool(Text_Grid&)>& edit);
+    QString Sheet_Folder() const;
     bool Keep_Original();
     QString Backup_File() const;
 
@@ -70,6 +91,11 @@ private:
     QPushButton* Btn_Insert_Row;
     QPushButton* Btn_Copy_Row;
     QPushButton* Btn_Paste_Row;
+    QPushButton* Btn_Undo;
+    QPushButton* Btn_Redo;
+    QPushButton* Btn_Export;
+    QPushButton* Btn_Import;
+    QString sheet_folder_; // the folder of the last export or import
 };
 
 } // namespace velota

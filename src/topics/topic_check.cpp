@@ -19,30 +19,6 @@ bool Valid_Port(const QString& text)
     return port >= 0 && port <= 65535;
 }
 
-int Publish_Failure(const Publish_Row& r)
-{
-    if (!Valid_Address(r.IPAddress))
-        return 774;
-    if (Error_In_Topic_Template(r.InputTemplate))
-        return 777;
-    if (Error_In_Topic_Template(r.Template))
-        return 778;
-    return 0;
-}
-
-int Subscribe_Failure(const Subscribe_Row& r)
-{
-    if (!Valid_Address(r.IPAddress))
-        return 775;
-    if (!Valid_Port(r.Port))
-        return 776;
-    if (Error_In_Topic_Template(r.InputTemplate))
-        return 779;
-    if (Error_In_Topic_Template(r.Template))
-        return 780;
-    return 0;
-}
-
 template <typename Row, typename Rule>
 Topic_Check First_Failure(const QList<Row>& rows, Rule rule)
 {
@@ -57,6 +33,30 @@ Topic_Check First_Failure(const QList<Row>& rows, Rule rule)
 
 } // namespace
 
+int Publish_Row_Failure(const Publish_Row& r)
+{
+    if (!Valid_Address(r.IPAddress))
+        return 774;
+    if (Error_In_Topic_Template(r.InputTemplate))
+        return 777;
+    if (Error_In_Topic_Template(r.Template))
+        return 778;
+    return 0;
+}
+
+int Subscribe_Row_Failure(const Subscribe_Row& r)
+{
+    if (!Valid_Address(r.IPAddress))
+        return 775;
+    if (!Valid_Port(r.Port))
+        return 776;
+    if (Error_In_Topic_Template(r.InputTemplate))
+        return 779;
+    if (Error_In_Topic_Template(r.Template))
+        return 780;
+    return 0;
+}
+
 bool Error_In_Topic_Template(const QString& text)
 {
     // Trimming removes no "$", so the count of the whole text is the same.
@@ -65,10 +65,10 @@ bool Error_In_Topic_Template(const QString& text)
 
 Topic_Check Controllo_dati(const Topic_Tables& tables)
 {
-    const Topic_Check publish = First_Failure(tables.Publish, Publish_Failure);
+    const Topic_Check publish = First_Failure(tables.Publish, Publish_Row_Failure);
     if (!publish.Ok())
         return publish;
-    return First_Failure(tables.Subscribe, Subscribe_Failure);
+    return First_Failure(tables.Subscribe, Subscribe_Row_Failure);
 }
 
 QString Topic_Check_Text(const Topic_Check& failure)

@@ -16,6 +16,10 @@ struct Topic_Check {
     bool Ok() const { return Message == 0; }
 };
 
+// The first failing rule of one row; 0 when it passes.
+int Publish_Row_Failure(const Publish_Row& row);
+int Subscribe_Row_Failure(const Subscribe_Row& row);
+
 // Publish rows, then subscribe rows, each table up to its first row without
 // a topic; stops at the first failing rule.
 Topic_Check Controllo_dati(const Topic_Tables& tables);

@@ -157,6 +157,12 @@ bool Topic_Grid_Model::setData(const QModelIndex& index, const QVariant& value, 
         text = value.toString();
     else
         return false;
+    if (text == grid_.Cell(index.row() + 1, index.column()))
+        return true;
+    if (Cell_Edit) {
+        Cell_Edit(index.row() + 1, index.column(), text);
+        return true;
+    }
     grid_.Set_Cell(index.row() + 1, index.column(), text);
     emit dataChanged(index, index);
     return true;

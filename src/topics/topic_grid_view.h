@@ -33,6 +33,11 @@ public:
 
     void Set_Header_Texts(QStringList headers, QStringList hints);
 
+    // When set, an edit of one cell (typed, toggled or from the template
+    // editor) is handed here instead of being made, so that it can be undone;
+    // row from 1. Edits that change nothing are not handed on.
+    std::function<void(int row, int column, const QString& text)> Cell_Edit;
+
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;

@@ -8,6 +8,7 @@
 #include "common/xml_file.h"
 #include "image/compile_image.h"
 #include "params/pargen.h"
+#include "topics/topic_csv.h"
 #include "topics/topic_tables.h"
 
 #include <QDir>
@@ -86,6 +87,22 @@ TEST(Hostile_Paths, XmlFileReadersRefuseThem)
             state.Device_IP = "stale";
             Read_Settings(settings, state);
             EXPECT_EQ(state.Device_IP, Default_Device_IP);
+        });
+    }
+}
+
+// A spreadsheet file for import: refused whole, with the file named.
+TEST(Hostile_Paths, SpreadsheetImportRefusesThem)
+{
+    for (const Hostile_Path& c : Hostile_Paths()) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString sheet = dir.filePath("MQTT_Publish.csv");
+        c.make(sheet, Topic_Csv_Max_Size);
+        Without_Blocking(sheet, [&] {
+            const Import_Plan plan = Plan_Topic_Import_File(Topic_Grid_Kind::Publish, sheet, Empty_Topic_Grid(Topic_Grid_Kind::Publish));
+            EXPECT_FALSE(plan.Applicable());
+            EXPECT_TRUE(plan.Error.startsWith(sheet) && plan.Error.contains(QLatin1String(c.reason))) << plan.Error.toStdString();
         });
     }
 }

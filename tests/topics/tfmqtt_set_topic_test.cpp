@@ -6,7 +6,9 @@
 #include "support/files.h"
 #include "support/modal.h"
 #include "support/prompt_recorder.h"
+#include "topics/tftopicimport.h"
 #include "topics/tftopictemplate.h"
+#include "topics/topic_csv.h"
 #include "topics/topic_grid_view.h"
 
 #include <QApplication>
@@ -20,6 +22,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QUndoStack>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -416,6 +419,137 @@ TEST(Topic_Grid_View, CellsLookAsTheStyleDrawsThemLongTemplatesElided)
     set(6, Pub_Template, QStringLiteral("x").repeated(12));
     std::tie(painted, styled) = Painted_And_Styled(grid);
     EXPECT_TRUE(painted == styled);
+}
+
+TEST_F(Editor_Fixture, UndoAndRedoEveryKindOfChange)
+{
+    Write_File(state.Files.Topic_File, Topic_File(Publish_Row_Xml("a", "1.2.3.4") + Publish_Row_Xml("b", "1.2.3.5")));
+    editor->show();
+    Topic_Grid_View* pub = editor->ACG_Pub;
+    Prompt_Recorder prompts;
+    const QList<QStringList> opened = pub->grid_model()->grid().Rows;
+    auto* undo = editor->findChild<QPushButton*>("Btn_Undo");
+    EXPECT_FALSE(undo->isEnabled());
+
+    // A typed edit, a check box, a paste over a used row and an insert.
+    Set_Cell(pub, 1, Pub_Mnemonic, "typed");
+    pub->model()->setData(pub->model()->index(0, Pub_Retained), Qt::Unchecked, Qt::CheckStateRole);
+    Select(pub, 1, Pub_Topic);
+    Click("Btn_Copy_Row");
+    Select(pub, 2, Pub_Topic);
+    prompts.answers = {Prompt_Answer::Yes};
+    Click("Btn_Paste_Row");
+    EXPECT_EQ(Cell(pub, 2, Pub_Mnemonic), "typed");
+    Select(pub, 1, Pub_Topic);
+    Click("Btn_Insert_Row");
+    EXPECT_EQ(Cell(pub, 1, Pub_Topic), "");
+    EXPECT_EQ(editor->Undo_Stack->count(), 4);
+
+    // Back step by step from the other page, which undo brings forward;
+    // the keys work from the grid.
+    editor->findChild<QTabWidget*>("PC_Topics")->setCurrentIndex(1);
+    editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+    editor->ACG_Sub->setFocus();
+    QTest::keyClick(editor->ACG_Sub, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editor->Current_Grid(), pub);
+    EXPECT_EQ(Cell(pub, 1, Pub_Topic), "a");
+    Click("Btn_Undo"); // the paste
+    EXPECT_EQ(Cell(pub, 2, Pub_Mnemonic), "m b");
+    EXPECT_EQ(Cell(pub, 2, Pub_Retained), "Y");
+    Click("Btn_Undo");
+    Click("Btn_Undo");
+    EXPECT_EQ(pub->grid_model()->grid().Rows, opened);
+    EXPECT_FALSE(undo->isEnabled());
+    QTest::keyClick(pub, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Cell(pub, 1, Pub_Mnemonic), "typed");
+
+    // OK saves what is shown after the undo; nothing undone is written.
+    Click("Btn_OK");
+    EXPECT_EQ(prompts.texts.size(), 1); // the paste's question
+    Topic_Tables back;
+    ASSERT_TRUE(Load_Topic_Tables(state.Files.Topic_File, back));
+    EXPECT_EQ(back.Publish.value(0).Mnemonic, "typed");
+    EXPECT_EQ(back.Publish.value(0).Retained, "Y");
+    EXPECT_EQ(back.Publish.value(1).Topic, "b");
+
+    // A new opening starts with nothing to undo.
+    Reopen();
+    EXPECT_EQ(editor->Undo_Stack->count(), 0);
+}
+
+TEST_F(Editor_Fixture, ImportShowsAPreviewAndCanBeUndone)
+{
+    Write_File(state.Files.Topic_File, Topic_File(Publish_Row_Xml("a", "1.2.3.4") + Publish_Row_Xml("b", "1.2.3.5"), Sub_Row));
+    editor->show();
+    Topic_Grid_View* pub = editor->ACG_Pub;
+    const QList<QStringList> opened = pub->grid_model()->grid().Rows;
+    const QString sheets = dir.filePath("sheets");
+    QDir().mkpath(sheets);
+    editor->Choose_Export_Folder = [&] { return sheets; };
+    Prompt_Recorder prompts;
+    Click("Btn_Export");
+    ASSERT_EQ(prompts.texts.size(), 1);
+    EXPECT_EQ(prompts.prompts[0].kind, Prompt_Kind::Information);
+    const QString csv = sheets + "/MQTT_Publish.csv";
+    EXPECT_EQ(Read_File(csv), Topic_Csv(Topic_Grid_Kind::Publish, pub->grid_model()->grid()));
+
+    // The spreadsheet changes row 2 and adds row 3; from the subscribe page
+    // the file still goes to the publish table, by its name.
+    QByteArray edited = Read_File(csv);
+    edited.replace("\"1.2.3.5\"", "\"1.2.3.9\"");
+    edited += "\"c\",\"N\",\"0\",,,,\"1.2.3.6\",,,,,,,,\"m c\"\r\n";
+    Write_File(csv, edited);
+    editor->Choose_Import_File = [&] { return csv; };
+    editor->findChild<QTabWidget*>("PC_Topics")->setCurrentIndex(1);
+    QStringList preview;
+    When_Modal_Opens([&](QWidget* dialog) {
+        auto* table = dialog->findChild<QTableWidget*>("ASG_Import");
+        for (int r = 0; r < table->rowCount(); ++r)
+            preview << table->item(r, 0)->text() + " " + table->item(r, 1)->text() + " " + table->item(r, 2)->text();
+        EXPECT_EQ(Cell(pub, 2, Pub_IP), "1.2.3.5"); // nothing applied yet
+        QTest::mouseClick(dialog->findChild<QPushButton*>("Btn_Import"), Qt::LeftButton);
+    });
+    Click("Btn_Import");
+    EXPECT_EQ(preview, (QStringList {"1 a unchanged", "2 b replaced", "3 c added"}));
+    EXPECT_EQ(editor->Current_Grid(), pub);
+    EXPECT_EQ(Cell(pub, 2, Pub_IP), "1.2.3.9");
+    EXPECT_EQ(Cell(pub, 3, Pub_Mnemonic), "m c");
+    EXPECT_EQ(Cell(pub, 2, 4), "Int"); // carried columns came through the file
+    Click("Btn_Undo");
+    EXPECT_EQ(pub->grid_model()->grid().Rows, opened);
+
+    // A refused row: the preview says why and cannot apply.
+    edited.replace("\"1.2.3.6\"", "\"1.2.3\"");
+    Write_File(csv, edited);
+    bool can_import = true;
+    When_Modal_Opens([&](QWidget* dialog) {
+        auto* table = dialog->findChild<QTableWidget*>("ASG_Import");
+        EXPECT_EQ(table->item(2, 2)->text(),
+            "refused: Error row 3!! [MQTT Publish] IP Address must be a Valid IP Address (Ex. 192.168.2.167)");
+        can_import = dialog->findChild<QPushButton*>("Btn_Import")->isEnabled();
+        QTest::mouseClick(dialog->findChild<QPushButton*>("Btn_Cancel"), Qt::LeftButton);
+    });
+    Click("Btn_Import");
+    EXPECT_FALSE(can_import);
+    EXPECT_EQ(pub->grid_model()->grid().Rows, opened);
+    EXPECT_EQ(editor->Undo_Stack->index(), 0);
+
+    // A whole file refused is told at once, without a preview.
+    Write_File(csv, "Topic;Retained;QoS;Port;Mnemonic\r\n");
+    Click("Btn_Import");
+    EXPECT_TRUE(prompts.texts.last().contains("the column \"Port\" is not an attribute of the publish table"))
+        << prompts.texts.last().toStdString();
+
+    // Cancel discards the import along with everything else.
+    edited.replace("\"1.2.3\"", "\"1.2.3.7\"");
+    Write_File(csv, edited);
+    When_Modal_Opens([&](QWidget* dialog) { QTest::mouseClick(dialog->findChild<QPushButton*>("Btn_Import"), Qt::LeftButton); });
+    Click("Btn_Import");
+    EXPECT_EQ(Cell(pub, 3, Pub_IP), "1.2.3.7");
+    Click("Btn_Cancel");
+    Reopen();
+    EXPECT_EQ(pub->grid_model()->grid().Rows, opened);
 }
 
 TEST(Main_Window, MqttSetTopicOpensTheTopicEditor)

@@ -1,0 +1,106 @@
+#include "topics/tftopicimport.h"
+
+#include "topics/topic_csv.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace velota {
+
+TFTopicImport::TFTopicImport(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , ASG_Import(new QTableWidget(this))
+    , L_File(new QLabel(this))
+    , L_Summary(new QLabel(this))
+    , Btn_Import(new QPushButton(this))
+    , Btn_Cancel(new QPushButton(this))
+{
+    setObjectName(QStringLiteral("TFTopicImport"));
+    setModal(true);
+    ASG_Import->setObjectName(QStringLiteral("ASG_Import"));
+    ASG_Import->setColumnCount(3);
+    ASG_Import->verticalHeader()->hide();
+    ASG_Import->horizontalHeader()->setStretchLastSection(true);
+    ASG_Import->setColumnWidth(0, 50);
+    ASG_Import->setColumnWidth(1, 220);
+    ASG_Import->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ASG_Import->setSelectionMode(QAbstractItemView::NoSelection);
+    ASG_Import->setWordWrap(false);
+    ASG_Import->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+    L_File->setObjectName(QStringLiteral("L_File"));
+    L_File->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    L_Summary->setObjectName(QStringLiteral("L_Summary"));
+    L_Summary->setWordWrap(true);
+    Btn_Import->setObjectName(QStringLiteral("Btn_Import"));
+    Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
+    Btn_Import->setAutoDefault(false);
+    Btn_Cancel->setAutoDefault(false);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Btn_Import);
+    buttons->addWidget(Btn_Cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(L_File);
+    layout->addWidget(ASG_Import, 1);
+    layout->addWidget(L_Summary);
+    layout->addLayout(buttons);
+    resize(760, 480);
+
+    connect(Btn_Import, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    Set_Lang();
+}
+
+void TFTopicImport::Set_Lang()
+{
+    setWindowTitle(QStringLiteral("Import MQTT Topics"));
+    ASG_Import->setHorizontalHeaderLabels({QStringLiteral("Row"), QStringLiteral("Topic"), QStringLiteral("Change")});
+    Btn_Import->setText(QStringLiteral("Import"));
+    Btn_Import->setToolTip(QStringLiteral("Replace the table with the rows of the file"));
+    Btn_Cancel->setText(QStringLiteral("Cancel"));
+    Btn_Cancel->setToolTip(QStringLiteral("Leave the table as it is"));
+}
+
+bool TFTopicImport::Preview(const Import_Plan& plan, const QString& file)
+{
+    Show_Plan(plan, file);
+    return exec() == QDialog::Accepted && changes_;
+}
+
+void TFTopicImport::Show_Plan(const Import_Plan& plan, const QString& file)
+{
+    const bool publish = plan.Kind == Topic_Grid_Kind::Publish;
+    L_File->setText(QStringLiteral("%1 into the %2 table").arg(file, publish ? "MQTT Publish" : "MQTT Subscribe"));
+    L_Summary->setText(Import_Summary(plan));
+    ASG_Import->setRowCount(0);
+    ASG_Import->setRowCount(int(plan.Changes.size()));
+    for (int i = 0; i < plan.Changes.size(); ++i) {
+        const Import_Row& r = plan.Changes[i];
+        // A topic or reason over several lines shows as one.
+        const auto one_line = [](QString text) {
+            return text.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+        };
+        const QString texts[] = {QString::number(r.Row), one_line(r.Topic), one_line(Import_Change_Text(r))};
+        for (int c = 0; c < 3; ++c) {
+            auto* item = new QTableWidgetItem(texts[c]);
+            if (c == 2)
+                item->setToolTip(texts[c]);
+            if (r.Change == Import_Change::Refused)
+                item->setForeground(Qt::red);
+            else if (r.Change == Import_Change::Unchanged)
+                item->setForeground(palette().color(QPalette::Disabled, QPalette::Text));
+            ASG_Import->setItem(i, c, item);
+        }
+    }
+    changes_ = plan.Applicable() && plan.Count(Import_Change::Unchanged) != plan.Changes.size();
+    Btn_Import->setEnabled(changes_);
+    ASG_Import->setCurrentCell(-1, -1);
+    ASG_Import->scrollToTop();
+}
+
+} // namespace velota

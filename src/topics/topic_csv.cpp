@@ -1,0 +1,367 @@
+#include "topics/topic_csv.h"
+
+#include "common/read_file.h"
+#include "common/text_rules.h"
+#include "topics/topic_check.h"
+
+#include <QStringDecoder>
+
+#include <csv.h>
+
+namespace velota {
+namespace {
+
+struct Attribute {
+    const char* Name;
+    const char* Missing;
+    bool Mandatory;
+};
+
+#define VELOTA_ATTRIBUTE_ENTRY(name, missing, mandatory) {#name, missing, mandatory},
+const Attribute Publish_Attributes[] = {VELOTA_PUBLISH_ATTRIBUTES(VELOTA_ATTRIBUTE_ENTRY)};
+const Attribute Subscribe_Attributes[] = {VELOTA_SUBSCRIBE_ATTRIBUTES(VELOTA_ATTRIBUTE_ENTRY)};
+#undef VELOTA_ATTRIBUTE_ENTRY
+
+QList<Attribute> Attributes(Topic_Grid_Kind kind)
+{
+    if (kind == Topic_Grid_Kind::Publish)
+        return {std::begin(Publish_Attributes), std::end(Publish_Attributes)};
+    return {std::begin(Subscribe_Attributes), std::end(Subscribe_Attributes)};
+}
+
+const char* Table_Name(Topic_Grid_Kind kind) { return kind == Topic_Grid_Kind::Publish ? "publish" : "subscribe"; }
+
+const QByteArray Byte_Order_Mark("\xEF\xBB\xBF");
+
+void Append_Field(QByteArray& out, const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    // Quoting at most doubles every byte, plus the two quotes.
+    QByteArray quoted(utf8.size() * 2 + 2, Qt::Uninitialized);
+    const size_t written = csv_write(quoted.data(), size_t(quoted.size()), utf8.constData(), size_t(utf8.size()));
+    out.append(quoted.constData(), qsizetype(written));
+}
+
+void Append_Record(QByteArray& out, const QStringList& fields)
+{
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i)
+            out += ',';
+        Append_Field(out, fields[i]);
+    }
+    out += "\r\n";
+}
+
+// The table's rows as the save writes them: up to the first without a topic.
+QList<QStringList> Table_Rows(const Text_Grid& grid)
+{
+    QList<QStringList> rows;
+    for (const QStringList& cells : grid.Rows) {
+        if (!Topic_Present(cells.value(1)))
+            break;
+        rows.append(cells.mid(1));
+    }
+    return rows;
+}
+
+struct Records {
+    QList<QStringList> Rows;
+    QStringList Current;
+};
+
+void On_Field(void* text, size_t size, void* data)
+{
+    auto* records = static_cast<Records*>(data);
+    records->Current.append(QString::fromUtf8(static_cast<const char*>(text), qsizetype(size)));
+}
+
+void On_Record(int, void* data)
+{
+    auto* records = static_cast<Records*>(data);
+    records->Rows.append(std::move(records->Current));
+    records->Current.clear();
+}
+
+// Texts are kept exactly, blanks around an unquoted field included.
+int No_Blanks(unsigned char) { return 0; }
+
+// The header holds attribute names only, which hold neither separator: its
+// first line tells which one the file uses.
+char Separator_Of(const QByteArray& bytes)
+{
+    qsizetype end = 0;
+    while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r')
+        ++end;
+    const QByteArray first = bytes.left(end);
+    return first.contains(';') && !first.contains(',') ? ';' : ',';
+}
+
+bool Parse_Csv(const QByteArray& bytes, Records& records, QString& error)
+{
+    csv_parser parser;
+    if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0) {
+        error = QStringLiteral("out of memory");
+        return false;
+    }
+    csv_set_delim(&parser, static_cast<unsigned char>(Separator_Of(bytes)));
+    csv_set_space_func(&parser, No_Blanks);
+    const size_t parsed = csv_parse(&parser, bytes.constData(), size_t(bytes.size()), On_Field, On_Record, &records);
+    bool ok = parsed == size_t(bytes.size());
+    if (ok)
+        ok = csv_fini(&parser, On_Field, On_Record, &records) == 0;
+    if (!ok) {
+        const int line = int(bytes.left(qsizetype(parsed)).count('\n')) + 1;
+        error = QStringLiteral("not a well-formed CSV file (%1 near line %2); a quotation mark inside a field must be "
+                               "doubled and the field quoted")
+                    .arg(QString::fromLatin1(csv_strerror(csv_error(&parser))))
+                    .arg(line);
+    }
+    csv_free(&parser);
+    return ok;
+}
+
+bool Blank_Record(const QStringList& fields)
+{
+    for (const QString& f : fields) {
+        if (!Trim_Blanks(f).isEmpty())
+            return false;
+    }
+    return true;
+}
+
+// Which attribute each column of the header holds.
+bool Map_Header(const QStringList& header, const QList<Attribute>& attributes, Topic_Grid_Kind kind,
+    QList<int>& columns, QString& error)
+{
+    QList<bool> seen(attributes.size(), false);
+    for (const QString& name : header) {
+        const QString wanted = Trim_Blanks(name);
+        int found = -1;
+        for (int a = 0; a < attributes.size(); ++a) {
+            if (wanted.compare(QLatin1String(attributes[a].Name), Qt::CaseInsensitive) == 0)
+                found = a;
+        }
+        if (found < 0) {
+            error = QStringLiteral("the column \"%1\" is not an attribute of the %2 table (the header row must hold "
+                                   "the attribute names, as an export writes them)")
+                        .arg(wanted, QLatin1String(Table_Name(kind)));
+            return false;
+        }
+        if (seen[found]) {
+            error = QStringLiteral("the column %1 appears twice").arg(QLatin1String(attributes[found].Name));
+            return false;
+        }
+        seen[found] = true;
+        columns.append(found);
+    }
+    for (int a = 0; a < attributes.size(); ++a) {
+        if (!seen[a] && attributes[a].Mandatory) {
+            error = QStringLiteral("the header has no column %1").arg(QLatin1String(attributes[a].Name));
+            return false;
+        }
+    }
+    return true;
+}
+
+// The rule OK applies to this row; 0 when it passes.
+int Row_Failure(Topic_Grid_Kind kind, const QStringList& fields)
+{
+    Text_Grid one(1, Empty_Topic_Grid(kind).Check_Columns);
+    for (qsizetype c = 0; c < fields.size(); ++c)
+        one.Rows[0][c + 1] = fields[c];
+    if (kind == Topic_Grid_Kind::Publish)
+        return Publish_Row_Failure(Take_Tables(one, {}).Publish[0]);
+    return Subscribe_Row_Failure(Take_Tables({}, one).Subscribe[0]);
+}
+
+// A character the project file cannot carry: its save would fail later.
+int Unsavable_Field(const QStringList& fields)
+{
+    for (int f = 0; f < fields.size(); ++f) {
+        for (QChar ch : fields[f]) {
+            const char16_t u = ch.unicode();
+            if ((u < 0x20 && u != '\t' && u != '\n' && u != '\r') || u == 0xFFFE || u == 0xFFFF)
+                return f;
+        }
+    }
+    return -1;
+}
+
+Import_Plan Refuse(Import_Plan plan, const QString& name, const QString& why)
+{
+    plan.Error = QStringLiteral("%1: %2. Nothing is imported.").arg(name, why);
+    plan.Rows.clear();
+    plan.Changes.clear();
+    return plan;
+}
+
+} // namespace
+
+QString Topic_Csv_File_Name(Topic_Grid_Kind kind)
+{
+    return kind == Topic_Grid_Kind::Publish ? QStringLiteral("MQTT_Publish.csv") : QStringLiteral("MQTT_Subscribe.csv");
+}
+
+QStringList Topic_Attribute_Names(Topic_Grid_Kind kind)
+{
+    QStringList names;
+    for (const Attribute& a : Attributes(kind))
+        names.append(QLatin1String(a.Name));
+    return names;
+}
+
+QByteArray Topic_Csv(Topic_Grid_Kind kind, const Text_Grid& grid)
+{
+    QByteArray out = Byte_Order_Mark;
+    Append_Record(out, Topic_Attribute_Names(kind));
+    for (const QStringList& row : Table_Rows(grid))
+        Append_Record(out, row);
+    return out;
+}
+
+bool Import_Plan::Applicable() const { return Error.isEmpty() && Count(Import_Change::Refused) == 0; }
+
+int Import_Plan::Count(Import_Change change) const
+{
+    int n = 0;
+    for (const Import_Row& r : Changes)
+        n += r.Change == change;
+    return n;
+}
+
+Import_Plan Plan_Topic_Import(Topic_Grid_Kind kind, const QByteArray& bytes, const QString& name, const Text_Grid& current)
+{
+    Import_Plan plan;
+    plan.Kind = kind;
+    QByteArray body = bytes.startsWith(Byte_Order_Mark) ? bytes.mid(Byte_Order_Mark.size()) : bytes;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    (void)QString(utf8.decode(body));
+    if (utf8.hasError())
+        return Refuse(plan, name, QStringLiteral("not UTF-8 text; save it from the spreadsheet as CSV UTF-8"));
+
+    Records records;
+    QString error;
+    if (!Parse_Csv(body, records, error))
+        return Refuse(plan, name, error);
+    if (records.Rows.isEmpty())
+        return Refuse(plan, name, QStringLiteral("the file is empty; its first row must name the columns"));
+
+    const QList<Attribute> attributes = Attributes(kind);
+    QList<int> columns;
+    if (!Map_Header(records.Rows.takeFirst(), attributes, kind, columns, error))
+        return Refuse(plan, name, error);
+
+    // Spreadsheets often end a sheet with rows of empty cells.
+    while (!records.Rows.isEmpty() && Blank_Record(records.Rows.last()))
+        records.Rows.removeLast();
+    if (records.Rows.size() > Topic_Table_Rows) {
+        return Refuse(plan, name,
+            QStringLiteral("the file holds %1 rows and a topic table at most %2").arg(records.Rows.size()).arg(Topic_Table_Rows));
+    }
+
+    const QList<QStringList> before = Table_Rows(current);
+    for (int i = 0; i < records.Rows.size(); ++i) {
+        const QStringList& record = records.Rows[i];
+        QStringList fields;
+        for (const Attribute& a : attributes)
+            fields.append(QString::fromUtf8(a.Missing));
+        for (qsizetype c = 0; c < columns.size() && c < record.size(); ++c)
+            fields[columns[c]] = record[c];
+        plan.Rows.append(fields);
+
+        Import_Row change;
+        change.Row = i + 1;
+        change.Topic = fields[0];
+        if (record.size() != columns.size()) {
+            change.Change = Import_Change::Refused;
+            change.Reason = QStringLiteral("Row %1 has %2 fields and the header %3 columns")
+                                .arg(change.Row)
+                                .arg(record.size())
+                                .arg(columns.size());
+        } else if (const int f = Unsavable_Field(fields); f >= 0) {
+            change.Change = Import_Change::Refused;
+            change.Reason = QStringLiteral("Row %1: %2 holds a control character that the project file cannot carry")
+                                .arg(change.Row)
+                                .arg(QLatin1String(attributes[f].Name));
+        } else if (!Topic_Present(fields[0])) {
+            change.Change = Import_Change::Refused;
+            change.Reason = QStringLiteral("Row %1 has no Topic: the table would end there and lose the rows after it")
+                                .arg(change.Row);
+        } else if (const int message = Row_Failure(kind, fields)) {
+            change.Change = Import_Change::Refused;
+            change.Reason = Topic_Check_Text({change.Row, message});
+        } else if (i >= before.size()) {
+            change.Change = Import_Change::Added;
+        } else {
+            change.Change = before[i] == fields ? Import_Change::Unchanged : Import_Change::Replaced;
+            if (before[i].value(0) != fields[0])
+                change.Was = before[i].value(0);
+        }
+        plan.Changes.append(change);
+    }
+    for (int i = int(records.Rows.size()); i < before.size(); ++i)
+        plan.Changes.append({i + 1, before[i].value(0), Import_Change::Removed, {}, {}});
+    return plan;
+}
+
+Import_Plan Plan_Topic_Import_File(Topic_Grid_Kind kind, const QString& path, const Text_Grid& current)
+{
+    const File_Read read = Read_Regular_File(path, Topic_Csv_Max_Size);
+    if (read.Status == Read_Status::Read)
+        return Plan_Topic_Import(kind, read.Bytes, path, current);
+    Import_Plan plan;
+    plan.Kind = kind;
+    plan.Error = read.Status == Read_Status::Missing ? QStringLiteral("%1 does not exist.").arg(path) : read.Error;
+    return plan;
+}
+
+Text_Grid Apply_Import(const Import_Plan& plan)
+{
+    Text_Grid grid = Empty_Topic_Grid(plan.Kind);
+    for (qsizetype r = 0; r < plan.Rows.size() && r < grid.Data_Rows(); ++r) {
+        for (qsizetype c = 0; c < plan.Rows[r].size(); ++c)
+            grid.Rows[r][c + 1] = plan.Rows[r][c];
+    }
+    return grid;
+}
+
+QString Import_Change_Text(const Import_Row& row)
+{
+    switch (row.Change) {
+    case Import_Change::Added:
+        return QStringLiteral("added");
+    case Import_Change::Replaced:
+        return row.Was.isEmpty() ? QStringLiteral("replaced") : QStringLiteral("replaced (was %1)").arg(row.Was);
+    case Import_Change::Unchanged:
+        return QStringLiteral("unchanged");
+    case Import_Change::Removed:
+        return QStringLiteral("removed");
+    case Import_Change::Refused:
+        return QStringLiteral("refused: ") + row.Reason;
+    }
+    return {};
+}
+
+QString Import_Summary(const Import_Plan& plan)
+{
+    if (!plan.Error.isEmpty())
+        return plan.Error;
+    if (const int refused = plan.Count(Import_Change::Refused)) {
+        return QStringLiteral("%1 of %2 rows refused. Correct them in the spreadsheet and import again; nothing is "
+                              "imported until every row passes.")
+            .arg(refused)
+            .arg(plan.Rows.size());
+    }
+    const int replaced = plan.Count(Import_Change::Replaced);
+    const int added = plan.Count(Import_Change::Added);
+    const int removed = plan.Count(Import_Change::Removed);
+    if (replaced + added + removed == 0)
+        return QStringLiteral("The file holds the table as it is: nothing changes.");
+    return QStringLiteral("%1 rows replaced, %2 added, %3 removed, %4 unchanged.")
+        .arg(replaced)
+        .arg(added)
+        .arg(removed)
+        .arg(plan.Count(Import_Change::Unchanged));
+}
+
+} // namespace velota
