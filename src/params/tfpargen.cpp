@@ -2,6 +2,7 @@
 
 #include "app/run_state.h"
 #include "app/title_panel.h"
+#include "common/keyboard_access.h"
 #include "common/prompts.h"
 #include "lang/message_table.h"
 #include "params/collapsible_panel.h"
@@ -217,6 +218,8 @@ TFParGen::TFParGen(Run_State& state, QWidget* parent)
     // Return in a field must not confirm the whole configuration.
     Btn_OK->setAutoDefault(false);
     Btn_Cancel->setAutoDefault(false);
+    Enter_Presses_When_Focused(Btn_OK);
+    Enter_Presses_When_Focused(Btn_Cancel);
 
     Order_TAB_Panels();
     Build_Rows();
@@ -446,6 +449,7 @@ void TFParGen::Set_Lang()
         }
     }
     Move_GroupBoxs();
+    Name_Controls(this);
 }
 
 void TFParGen::Fill(const ParGen& p)
