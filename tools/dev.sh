@@ -8,7 +8,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev libpugixml-dev libexpat1-dev
-          libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev iproute2)
+          libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev iproute2
+          desktop-file-utils appstream)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
