@@ -248,7 +248,7 @@ TFParGen::TFParGen(Run_State& state, QWidget* parent)
         w->installEventFilter(this);
     CPG->widget()->installEventFilter(this);
 
-    Move_GroupBoxs();
+    // Set_Lang ends with the layout pass (Move_GroupBoxs), run once here.
     Set_Lang();
 }
 
