@@ -9,7 +9,8 @@ cd "$root"
 
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev libpugixml-dev libexpat1-dev libcsv-dev
           libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev iproute2
-          libssl-dev libmosquitto-dev mosquitto)
+          libssl-dev libmosquitto-dev mosquitto
+          desktop-file-utils appstream)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

@@ -1,13 +1,6 @@
-#include "app/message_boxes.h"
-#include "app/tfvelotafirmware.h"
-
-#include <QApplication>
+#include "app/velota_main.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    velota::Install_Message_Boxes();
-    velota::TFVelotaFirmWare window(QCoreApplication::applicationDirPath());
-    window.show();
-    return app.exec();
+    return velota::Run_Velota(argc, argv);
 }

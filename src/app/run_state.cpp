@@ -4,12 +4,13 @@
 
 namespace velota {
 
-void Set_Workspace(Run_State& state, const QString& exe_dir)
+void Set_Workspace(Run_State& state, const QString& exe_dir, const QString& workspace_dir)
 {
     state.Exe_Dir = exe_dir;
-    state.Master_Dir = Join_Path(exe_dir, QStringLiteral("MASTER"));
-    state.Projects_Dir = Join_Path(exe_dir, QStringLiteral("PROJECTS"));
-    state.Language_Dir = Join_Path(exe_dir, QStringLiteral("LANGUAGE"));
+    state.Workspace_Dir = workspace_dir.isEmpty() ? exe_dir : workspace_dir;
+    state.Master_Dir = Join_Path(state.Workspace_Dir, QStringLiteral("MASTER"));
+    state.Projects_Dir = Join_Path(state.Workspace_Dir, QStringLiteral("PROJECTS"));
+    state.Language_Dir = Join_Path(state.Workspace_Dir, QStringLiteral("LANGUAGE"));
 }
 
 void Set_Files(Run_State& state)
@@ -30,7 +31,7 @@ QString Run_State::Bank2_File() const
 
 QString Run_State::Settings_File() const
 {
-    return Join_Path(Exe_Dir, QStringLiteral("Velota.xml"));
+    return Join_Path(Workspace_Dir.isEmpty() ? Exe_Dir : Workspace_Dir, QStringLiteral("Velota.xml"));
 }
 
 } // namespace velota

@@ -20,7 +20,8 @@ struct Project_Files {
 };
 
 struct Run_State {
-    QString Exe_Dir;
+    QString Exe_Dir;       // the updater and its job file sit here
+    QString Workspace_Dir; // root of the three folders and the settings file; empty: Exe_Dir
     QString Master_Dir;
     QString Projects_Dir;
     QString Language_Dir;
@@ -48,8 +49,8 @@ struct Run_State {
     QString Settings_File() const;
 };
 
-// Points the workspace folders at the executable's folder.
-void Set_Workspace(Run_State& state, const QString& exe_dir);
+// Points the workspace folders at workspace_dir (empty: the executable's folder).
+void Set_Workspace(Run_State& state, const QString& exe_dir, const QString& workspace_dir = QString());
 
 // Rebuilds the project file table from Project_Path.
 void Set_Files(Run_State& state);

@@ -1,6 +1,7 @@
 #include "app/settings.h"
 
 #include "app/projects.h"
+#include "app/workspace.h"
 #include "common/paths.h"
 #include "common/xml_file.h"
 #include "lang/message_table.h"
@@ -79,8 +80,13 @@ bool Save_Setting(const Run_State& state, QString* error)
 
 void Start_Up(Run_State& state, const QString& exe_dir, Message_Table& table)
 {
-    Set_Workspace(state, exe_dir);
+    const QString root = Workspace_Root(exe_dir, User_Data_Dir());
+    Set_Workspace(state, exe_dir, root);
     // Failures show later, in the operation that needs the folder.
+    if (root != exe_dir) {
+        QDir().mkpath(root);
+        Seed_Language_Files(Join_Path(exe_dir, QStringLiteral("LANGUAGE")), state.Language_Dir);
+    }
     for (const QString& folder : {state.Master_Dir, state.Projects_Dir, state.Language_Dir}) {
         if (!QFileInfo(folder).isDir())
             QDir().mkdir(folder);

@@ -20,7 +20,9 @@ QByteArray Settings_Document(const Run_State& state);
 bool Save_Setting(const Run_State& state, QString* error);
 
 // Start-up without the window: workspace folders, settings, language and
-// the last project, in that order.
+// the last project, in that order. The workspace is beside the executable
+// when that folder is writable, else in the user's data folder, which then
+// receives the installed language files it lacks.
 void Start_Up(Run_State& state, const QString& exe_dir, Message_Table& table);
 
 } // namespace velota

@@ -2,6 +2,7 @@
 
 #include "app/maker_addresses.h"
 #include "app/run_state.h"
+#include "common/keyboard_access.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -124,6 +125,7 @@ TFAbout::TFAbout(QWidget* parent)
     layout->addLayout(top);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    Name_Controls(this);
 }
 
 void TFAbout::showEvent(QShowEvent* event)

@@ -2,6 +2,7 @@
 
 #include "app/projects.h"
 #include "app/title_panel.h"
+#include "common/keyboard_access.h"
 #include "common/prompts.h"
 #include "lang/message_table.h"
 
@@ -56,6 +57,7 @@ void TFNew_Project::Set_Lang()
     Btn_OK->setToolTip(Msg(109));
     Btn_Cancel->setText(Msg(104));
     Btn_Cancel->setToolTip(Msg(110));
+    Name_Controls(this);
 }
 
 void TFNew_Project::showEvent(QShowEvent* event)

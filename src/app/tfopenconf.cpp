@@ -2,6 +2,7 @@
 
 #include "app/projects.h"
 #include "app/title_panel.h"
+#include "common/keyboard_access.h"
 #include "lang/message_table.h"
 
 #include <QHBoxLayout>
@@ -60,6 +61,7 @@ void TFOpenConf::Set_Lang()
     Btn_OK->setToolTip(Msg(206));
     Btn_Cancel->setText(Msg(204));
     Btn_Cancel->setToolTip(Msg(207));
+    Name_Controls(this);
 }
 
 void TFOpenConf::showEvent(QShowEvent* event)

@@ -3,6 +3,7 @@
 #include "app/maker_addresses.h"
 #include "app/soft_options_rules.h"
 #include "app/title_panel.h"
+#include "common/keyboard_access.h"
 #include "common/prompts.h"
 #include "common/read_file.h"
 #include "lang/message_table.h"
@@ -13,6 +14,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
@@ -80,6 +82,9 @@ TFSoftOptions::TFSoftOptions(Run_State& state, QWidget* parent)
             l->setCursor(Qt::PointingHandCursor);
             l->installEventFilter(this);
         }
+        // Tab reaches each language; Space or Return chooses it.
+        L_Lang_Name[i]->setFocusPolicy(Qt::StrongFocus);
+        L_Lang_Name[i]->setStyleSheet(QStringLiteral("QLabel:focus { text-decoration: underline; }"));
         const int row = i % 3;
         const int column = (i / 3) * 2;
         slot_grid->addWidget(I_Flag[i], row, column);
@@ -110,6 +115,9 @@ TFSoftOptions::TFSoftOptions(Run_State& state, QWidget* parent)
     CB_Update = static_cast<QCheckBox*>(named(new QCheckBox(TS_Connection), "CB_Update"));
     Btn_Check_Update = static_cast<QPushButton*>(named(new QPushButton(TS_Connection), "Btn_Check_Update"));
     Btn_Check_Update->setAutoDefault(false);
+    // On these Return presses the button itself, not the dialog's OK.
+    for (QPushButton* b : {Btn_Previous, Btn_Next, Btn_Check_Update})
+        Enter_Presses_When_Focused(b);
     L_Result = static_cast<QLabel*>(named(new QLabel(TS_Connection), "L_Result"));
     connect(L_Result, &QLabel::linkActivated, this, [this](const QString& link) { Open_Link(link); });
     auto* check_row = new QHBoxLayout;
@@ -174,6 +182,7 @@ void TFSoftOptions::Set_Lang()
     // The labels of the language page show the page in force, so a language
     // chosen on page 2 does not leave "Page 1 / 1" behind.
     Update_Lang_Page();
+    Name_Controls(this);
 }
 
 void TFSoftOptions::Create_Lang_List()
@@ -285,8 +294,11 @@ void TFSoftOptions::showEvent(QShowEvent* event)
 
 bool TFSoftOptions::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    const auto key = [event] { return static_cast<QKeyEvent*>(event)->key(); };
+    if ((event->type() == QEvent::MouseButtonRelease
+            && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        || (event->type() == QEvent::KeyPress
+            && (key() == Qt::Key_Space || key() == Qt::Key_Return || key() == Qt::Key_Enter))) {
         for (int i = 0; i < 6; ++i) {
             if (watched == I_Flag[i] || watched == L_Lang_Name[i]) {
                 Choose_Language(i + 1);

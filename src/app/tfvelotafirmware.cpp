@@ -9,6 +9,7 @@
 #include "app/tfsoftoptions.h"
 #include "app/title_panel.h"
 #include "app/version_service.h"
+#include "common/keyboard_access.h"
 #include "common/prompts.h"
 #include "image/bank_files.h"
 #include "image/compile_image.h"
@@ -213,6 +214,7 @@ void TFVelotaFirmWare::Set_Lang()
     for (std::size_t i = 0; i < sibling_buttons_.size(); ++i)
         sibling_buttons_[i]->setToolTip(Msg(27 + int(i)));
     Refresh_Frame();
+    Name_Controls(this);
 }
 
 void TFVelotaFirmWare::Change_Language()

@@ -5,6 +5,7 @@
 #include "commission/bank2_budget.h"
 #include "commission/broker_test.h"
 #include "commission/tls_check.h"
+#include "common/keyboard_access.h"
 #include "common/prompts.h"
 #include "common/read_file.h"
 #include "common/xml_file.h"
@@ -242,6 +243,8 @@ TFParGen::TFParGen(Run_State& state, QWidget* parent)
     // Return in a field must not confirm the whole configuration.
     Btn_OK->setAutoDefault(false);
     Btn_Cancel->setAutoDefault(false);
+    Enter_Presses_When_Focused(Btn_OK);
+    Enter_Presses_When_Focused(Btn_Cancel);
 
     Order_TAB_Panels();
     Build_Rows();
@@ -305,7 +308,7 @@ TFParGen::TFParGen(Run_State& state, QWidget* parent)
         w->installEventFilter(this);
     CPG->widget()->installEventFilter(this);
 
-    Move_GroupBoxs();
+    // Set_Lang ends with the layout pass (Move_GroupBoxs), run once here.
     Set_Lang();
 }
 
@@ -545,6 +548,7 @@ void TFParGen::Set_Lang()
         }
     }
     Move_GroupBoxs();
+    Name_Controls(this);
 }
 
 void TFParGen::Fill(const ParGen& p)

@@ -1,6 +1,7 @@
 #include "topics/tfmqtt_set_topic.h"
 
 #include "app/title_panel.h"
+#include "common/keyboard_access.h"
 #include "common/prompts.h"
 #include "common/safe_save.h"
 #include "lang/message_table.h"
@@ -115,6 +116,7 @@ TFMQTT_Set_Topic::TFMQTT_Set_Topic(Run_State& state, QWidget* parent)
         // Enter belongs to the grids: no button is pressed by it.
         button->setAutoDefault(false);
         button->setDefault(false);
+        Enter_Presses_When_Focused(button);
         row->addWidget(button);
     }
     row->addStretch();
@@ -203,6 +205,7 @@ void TFMQTT_Set_Topic::Set_Lang()
     Fill_Header(ACG_Pub, Hint_MQTT_Set_Topic_Pub);
     Fill_Header(ACG_Sub, Hint_MQTT_Set_Topic_Sub);
     Template_Editor->Set_Lang();
+    Name_Controls(this);
 }
 
 Topic_Grid_View* TFMQTT_Set_Topic::Current_Grid() const

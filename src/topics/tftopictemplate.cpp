@@ -1,6 +1,7 @@
 #include "topics/tftopictemplate.h"
 
 #include "app/title_panel.h"
+#include "common/keyboard_access.h"
 #include "lang/message_table.h"
 
 #include <QHBoxLayout>
@@ -42,6 +43,10 @@ TFTopicTemplate::TFTopicTemplate(QWidget* parent)
     // Enter belongs to the text box: it never closes the window.
     Btn_OK->setAutoDefault(false);
     Btn_Cancel->setAutoDefault(false);
+    Enter_Presses_When_Focused(Btn_OK);
+    Enter_Presses_When_Focused(Btn_Cancel);
+    // Tab is text here, so the keyboard confirms from the text box itself.
+    Ctrl_Return_Presses(RE_TopicTemplate, Btn_OK);
 
     auto* legend = new QWidget(this);
     auto* legend_layout = new QVBoxLayout(legend);
@@ -77,6 +82,7 @@ void TFTopicTemplate::Set_Lang()
     ASG_Keywords->setHorizontalHeaderLabels({Msg(1705), Msg(1706)});
     Btn_OK->setText(Msg(1707));
     Btn_Cancel->setText(Msg(1708));
+    Name_Controls(this);
 }
 
 void TFTopicTemplate::Laod_Keywords()

@@ -451,6 +451,9 @@ Topic_Grid_View::Topic_Grid_View(Topic_Grid_Kind kind, const bool& enter_jumps_f
     // fitting on a divider double click would bypass it.
     disconnect(horizontalHeader(), &QHeaderView::sectionHandleDoubleClicked, this, &QTableView::resizeColumnToContents);
     connect(horizontalHeader(), &QHeaderView::sectionHandleDoubleClicked, this, &Topic_Grid_View::Header_Double_Click);
+    // Tab leaves the grid like any other control; the arrows (and Enter,
+    // when so set) move between cells.
+    setTabKeyNavigation(false);
     connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, &Topic_Grid_View::Header_Double_Click);
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         Grid_Auto_Size_Column(this, index.row() + 1, index.column(), auto_size_);
@@ -489,9 +492,16 @@ void Topic_Grid_View::keyPressEvent(QKeyEvent* event)
 
 bool Topic_Grid_View::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
-    // A double click on a template cell opens the template editor instead.
-    if (trigger == QAbstractItemView::DoubleClicked && index.isValid() && model_->columns()[index.column()].Template)
-        return false;
+    // A double click on a template cell opens the template editor instead,
+    // and so does the edit key (F2), so the keyboard reaches it too.
+    if (index.isValid() && model_->columns()[index.column()].Template) {
+        if (trigger == QAbstractItemView::DoubleClicked)
+            return false;
+        if (trigger == QAbstractItemView::EditKeyPressed) {
+            emit Template_Double_Clicked(index.row() + 1, index.column());
+            return false;
+        }
+    }
     return QTableView::edit(index, trigger, event);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/run_state.h"
 #include "app/title_panel.h"
+#include "common/keyboard_access.h"
 #include "common/paths.h"
 #include "common/prompts.h"
 #include "lang/message_table.h"
@@ -94,6 +95,8 @@ TFBoot::TFBoot(Run_State& state, QWidget* parent)
     // Enter in an address field must not press a button.
     Btn_Cancel->setAutoDefault(false);
     Btn_Execute->setAutoDefault(false);
+    Enter_Presses_When_Focused(Btn_Cancel);
+    Enter_Presses_When_Focused(Btn_Execute);
     buttons->addWidget(Btn_Cancel);
     buttons->addStretch();
     buttons->addWidget(Btn_Execute);
@@ -131,6 +134,7 @@ void TFBoot::Set_Lang()
     Btn_Cancel->setToolTip(Msg(1034));
     Btn_Execute->setText(Msg(1020));
     Btn_Execute->setToolTip(Msg(1035));
+    Name_Controls(this);
 }
 
 void TFBoot::showEvent(QShowEvent* event)

@@ -1,16 +1,20 @@
-// Saves pictures of the Software Options pages, About, and the main window
-// in Italian:
+// Saves pictures of the Software Options pages, About, the main window in
+// both languages, New, Open and the update dialog:
 //   options_screens OUTPUT_DIR     (QT_QPA_PLATFORM=offscreen works)
 
 #include "app/tfabout.h"
+#include "app/tfnew_project.h"
+#include "app/tfopenconf.h"
 #include "app/tfsoftoptions.h"
 #include "app/tfvelotafirmware.h"
 #include "lang/message_table.h"
+#include "update/tfboot.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -59,6 +63,7 @@ int main(int argc, char** argv)
     QDir workspace(exe.path());
     workspace.mkpath(QStringLiteral("LANGUAGE"));
     workspace.mkpath(QStringLiteral("PROJECTS/Linea 7 - Imbottigliamento"));
+    workspace.mkpath(QStringLiteral("PROJECTS/Boiler Room"));
     const QDir languages(workspace.filePath(QStringLiteral("LANGUAGE")));
     Write(languages.filePath(QStringLiteral("English.lng")), Built_In_Language_File());
     for (const char* file : {"Italiano.lng", "Italiano.bmp", "DefaultFlag.bmp"})
@@ -95,6 +100,19 @@ int main(int argc, char** argv)
             TFAbout* about = window.findChild<TFAbout*>();
             ok = Save(*about, out, "about.png") && ok;
             about->hide();
+            ok = Save(window, out, "main-window.png") && ok;
+            window.hide();
+            auto* new_project = window.findChild<TFNew_Project*>();
+            new_project->show();
+            new_project->findChild<QLineEdit*>(QStringLiteral("E_Name"))->setText(QStringLiteral("Line 8 - Packing"));
+            ok = Save(*new_project, out, "new-configuration.png") && ok;
+            new_project->hide();
+            auto* open_conf = window.findChild<TFOpenConf*>();
+            ok = Save(*open_conf, out, "open-configuration.png") && ok;
+            open_conf->hide();
+            auto* boot = window.findChild<TFBoot*>();
+            ok = Save(*boot, out, "update-device.png") && ok;
+            boot->hide();
         }
         window.hide();
         Messages().Build_Message_Table();
