@@ -29,6 +29,7 @@ TFBroker_Test::TFBroker_Test(QWidget* parent)
     small.setItalic(true);
     L_Note->setFont(small);
     Btn_Close->setObjectName(QStringLiteral("Btn_Close"));
+    Btn_Close->setText(QStringLiteral("Close"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(Btn_Close);
