@@ -13,6 +13,8 @@ class Message_Table;
 // Reads the remembered values into the state; any value the file does not
 // give (or a file that is missing or unreadable) takes its default.
 void Read_Settings(const QString& path, Run_State& state);
+// The same from the file's bytes.
+void Read_Settings_Bytes(const QByteArray& bytes, Run_State& state);
 
 QByteArray Settings_Document(const Run_State& state);
 
