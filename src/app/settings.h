@@ -1,7 +1,7 @@
 #pragma once
 // The settings file Velota.xml beside the executable, and start-up.
 
-#include "app/run_state.h"
+#include "state/run_state.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "app/tfabout.h"
 
 #include "app/maker_addresses.h"
-#include "app/run_state.h"
+#include "state/run_state.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #include "app/tfnew_project.h"
 
 #include "app/projects.h"
-#include "app/title_panel.h"
+#include "state/title_panel.h"
 #include "common/prompts.h"
 #include "lang/message_table.h"
 

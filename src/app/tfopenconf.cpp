@@ -1,7 +1,7 @@
 #include "app/tfopenconf.h"
 
 #include "app/projects.h"
-#include "app/title_panel.h"
+#include "state/title_panel.h"
 #include "lang/message_table.h"
 
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "params/tfpargen.h"
 
-#include "app/run_state.h"
-#include "app/title_panel.h"
+#include "state/run_state.h"
+#include "state/title_panel.h"
 #include "common/prompts.h"
 #include "lang/message_table.h"
 #include "params/collapsible_panel.h"

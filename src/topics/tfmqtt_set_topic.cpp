@@ -1,6 +1,6 @@
 #include "topics/tfmqtt_set_topic.h"
 
-#include "app/title_panel.h"
+#include "state/title_panel.h"
 #include "common/prompts.h"
 #include "common/safe_save.h"
 #include "lang/message_table.h"

@@ -1,6 +1,6 @@
 #include "topics/tftopictemplate.h"
 
-#include "app/title_panel.h"
+#include "state/title_panel.h"
 #include "lang/message_table.h"
 
 #include <QHBoxLayout>
