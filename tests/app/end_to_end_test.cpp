@@ -76,7 +76,9 @@ void Go_To(Topic_Grid_View* grid, int row, int column)
     auto* pages = grid->window()->findChild<QTabWidget*>("PC_Topics");
     pages->setCurrentWidget(grid);
     grid->setFocus();
-    grid->setCurrentIndex(grid->model()->index(row - 1, column));
+    const QModelIndex index = grid->model()->index(row - 1, column);
+    grid->scrollTo(index);
+    grid->setCurrentIndex(index);
 }
 
 // F2 on the cell, the text typed (or the entry picked) and Enter.
@@ -123,6 +125,17 @@ QMultiMap<QString, QString> Fields(const Bank_Dump& dump)
             out.insert(m.captured(1), m.captured(2));
     }
     return out;
+}
+
+// A text field as "0x000800D5 -> \"broker\" (6 bytes)" or "\"PlantNet\" (8 bytes)"
+// gives the text; anything else is compared as shown.
+QString Shown(const QString& value)
+{
+    static const QRegularExpression text(QStringLiteral("^(?:0x[0-9A-F]+ -> )?\"(.*)\" \\(\\d+ bytes\\)$"));
+    const auto m = text.match(value);
+    if (!m.hasMatch())
+        return value;
+    return m.captured(1).replace(QStringLiteral("\\\""), QStringLiteral("\"")).replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
 }
 
 QString One(const QMultiMap<QString, QString>& fields, const QString& name)
@@ -248,6 +261,7 @@ TEST(EndToEnd, ANewUserConfiguresAndUpdatesADevice)
         });
         Go_To(pub, 1, Pub_Template);
         const QRect cell = pub->visualRect(pub->model()->index(0, Pub_Template));
+        QTest::mouseClick(pub->viewport(), Qt::LeftButton, {}, cell.center());
         QTest::mouseDClick(pub->viewport(), Qt::LeftButton, {}, cell.center());
         EXPECT_EQ(Cell(pub, 1, Pub_Template), template_text);
 
@@ -258,6 +272,7 @@ TEST(EndToEnd, ANewUserConfiguresAndUpdatesADevice)
         Type_Cell(sub, 1, Sub_EthType, "UDP");
         Type_Cell(sub, 1, Sub_Mnemonic, "command");
         Type_Cell(sub, 2, Sub_Topic, "plant/7/set");
+        Type_Cell(sub, 2, Sub_QoS, "0");
         Type_Cell(sub, 2, Sub_IP, "127.0.0.3");
         Type_Cell(sub, 2, Sub_Port, "503");
         Type_Cell(sub, 2, Sub_EthType, "TCP");
@@ -330,7 +345,53 @@ TEST(EndToEnd, ANewUserConfiguresAndUpdatesADevice)
     const Bank_Dump bank2 = Dump_Bank(Read_File(project + "/bin/bank2.bin"));
     ASSERT_TRUE(bank2.Ok()) << bank2.Problems.join('\n').toStdString();
     EXPECT_EQ(bank2.Kind, Bank_Kind::Bank2);
-    std::cout << bank1.Lines.join('\n').toStdString() << "\n----\n" << bank2.Lines.join('\n').toStdString() << "\n";
+    const auto one = Fields(bank1), two = Fields(bank2);
+    struct Field {
+        const QMultiMap<QString, QString>& bank;
+        const char* name;
+        QString value; // a number or address as shown, or the text stored
+    };
+    const Field expected[] = {
+        {one, "Device_Name", typed.Eth_Conn_Device_Name},
+        {one, "WiFi_Mode", "1"},
+        {one, "WiFi_SSID_Text", typed.WiFi_SSID},
+        {one, "WiFi_Password_Text", typed.WiFi_PWD},
+        {one, "WiFi_IP_Address", "192.168.0." + typed.WiFi_IP4},
+        {one, "WiFi_IP2_Address", "192.168.0." + typed.WiFi_IP2_IP4},
+        {two, "Server_Address_Add", typed.MQTT_Server_URL},
+        {two, "Server_Port", typed.MQTT_Server_Port},
+        {two, "Connect_Data.ClientID", typed.MQTT_Client_ID},
+        {two, "TLS_Flag", "1"},
+        {two, "NTP_Server_Poll", typed.NTP_Poll_Time},
+        {two, "Publish_Topic_Count", "3"},
+        {two, "Topic_Filter_Count", "2"},
+        {two, "publish[1].Publish_Topic", "plant/7/temp"},
+        {two, "publish[1].Desc_Add", "temperature"},
+        {two, "publish[1].QoS", "1"},
+        {two, "publish[1].Retained", "0"},
+        {two, "publish[1].Output_Template_Add", template_text},
+        {two, "publish[1].Source_IP_Address", "127.0.0.1"},
+        {two, "publish[2].Publish_Topic", "plant/7/flow"},
+        {two, "publish[2].Retained", "1"},
+        {two, "publish[2].QoS", "2"},
+        {two, "publish[3].Publish_Topic", "plant/7/flow/copy"},
+        {two, "publish[3].Desc_Add", "flow"},
+        {two, "publish[3].Retained", "1"},
+        {two, "publish[3].QoS", "2"},
+        {two, "publish[3].Source_IP_Address", "127.0.0.2"},
+        {two, "subscribe[1].Topic", "plant/7/cmd"},
+        {two, "subscribe[1].QoS", "1"},
+        {two, "subscribe[1].IP_Address", "127.0.0.1"},
+        {two, "subscribe[1].Port", "502"},
+        {two, "subscribe[1].Proto", "1 (UDP)"},
+        {two, "subscribe[2].Topic", "plant/7/set"},
+        {two, "subscribe[2].QoS", "0"},
+        {two, "subscribe[2].IP_Address", "127.0.0.3"},
+        {two, "subscribe[2].Port", "503"},
+        {two, "subscribe[2].Proto", "0 (TCP)"},
+    };
+    for (const Field& f : expected)
+        EXPECT_EQ(Shown(One(f.bank, f.name)), f.value) << f.name;
 
     // The job file.
     const QByteArray job = Read_File(path("Ethernet_Update.xml"));
