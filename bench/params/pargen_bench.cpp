@@ -2,7 +2,7 @@
 // ParGen.xml and run the first layout pass, beside the same for a project
 // without the file.
 
-#include "app/run_state.h"
+#include "state/run_state.h"
 #include "params/tfpargen.h"
 
 #include <QApplication>

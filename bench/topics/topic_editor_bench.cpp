@@ -3,7 +3,7 @@
 // load, the grids and the first paint.
 //   build-bench/bin/topic_editor_bench --benchmark_repetitions=15 --benchmark_report_aggregates_only=true
 
-#include "app/run_state.h"
+#include "state/run_state.h"
 #include "common/xml_escape.h"
 #include "topics/tfmqtt_set_topic.h"
 

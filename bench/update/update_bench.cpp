@@ -4,7 +4,7 @@
 // the moment the updater process exists (a wait limit of 0), so the updater's
 // own run and the 10 ms exit polls are not part of the figure.
 
-#include "app/run_state.h"
+#include "state/run_state.h"
 #include "common/paths.h"
 #include "update/icmp_echo_client.h"
 #include "update/reachability.h"

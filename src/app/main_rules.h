@@ -1,7 +1,9 @@
 #pragma once
 // What the main window's buttons may do, decided without a window.
 
-#include "app/run_state.h"
+#include "state/run_state.h"
+
+#include <QFileInfo>
 
 namespace velota {
 
@@ -27,7 +29,10 @@ inline bool Refused_Without_Project(Main_Button button, const Run_State& state)
     case Main_Button::Options:
         return false;
     default:
-        return !state.Project_Open();
+        // A folder deleted while it was open is no project either: the
+        // editors would only fail on OK, and the compile would bring the
+        // folder back just to hold its bank files.
+        return !state.Project_Open() || !QFileInfo(state.Project_Path).isDir();
     }
 }
 

@@ -2,7 +2,7 @@
 // Where the maker's pages and version service live. Every address the tool
 // opens or asks is formed here, so a move of the site is one change.
 
-#include "app/run_state.h"
+#include "state/run_state.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "app/message_boxes.h"
 
-#include "app/run_state.h"
+#include "state/run_state.h"
 #include "common/prompts.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 // Creating, listing and activating project folders under the projects folder.
 
-#include "app/run_state.h"
+#include "state/run_state.h"
 #include "common/paths.h" // Is_Plain_Folder_Name
 
 #include <QString>

@@ -35,17 +35,19 @@ void Add_Value(pugi::xml_node parent, const char* name, const QString& text)
 
 } // namespace
 
-void Read_Settings(const QString& path, Run_State& state)
+namespace {
+
+void Set_Default_Settings(Run_State& state)
 {
     state.Project_Name.clear();
     state.Device_IP = Default_Device_IP;
     state.Language_Name = Default_Language;
     state.Internet_Enabled = state.Update_Check_Enabled = false;
     state.Enter_Jumps_Field = state.Auto_Size_On_Double_Click = false;
+}
 
-    pugi::xml_document doc;
-    if (Load_Xml_File(path, doc, Max_Small_Xml_File_Size, Blank_Texts::Keep).status != Xml_Status::Loaded)
-        return;
+void Take_Settings(const pugi::xml_document& doc, Run_State& state)
+{
     // The first node of the file is the settings root, whatever its name.
     const pugi::xml_node root = doc.first_child();
     state.Project_Name = Value_Or(root, "lastproj", "projectname", QString());
@@ -55,6 +57,24 @@ void Read_Settings(const QString& path, Run_State& state)
     state.Update_Check_Enabled = Flag(root, "enable_update");
     state.Enter_Jumps_Field = Flag(root, "enable_jump_field_tables");
     state.Auto_Size_On_Double_Click = Flag(root, "Double_Click_Auto_Size");
+}
+
+} // namespace
+
+void Read_Settings(const QString& path, Run_State& state)
+{
+    Set_Default_Settings(state);
+    pugi::xml_document doc;
+    if (Load_Xml_File(path, doc, Max_Small_Xml_File_Size, Blank_Texts::Keep).status == Xml_Status::Loaded)
+        Take_Settings(doc, state);
+}
+
+void Read_Settings_Bytes(const QByteArray& bytes, Run_State& state)
+{
+    Set_Default_Settings(state);
+    pugi::xml_document doc;
+    if (Load_Xml_Bytes(bytes, QStringLiteral("Velota.xml"), doc, Blank_Texts::Keep).status == Xml_Status::Loaded)
+        Take_Settings(doc, state);
 }
 
 QByteArray Settings_Document(const Run_State& state)

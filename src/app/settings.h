@@ -1,7 +1,7 @@
 #pragma once
 // The settings file Velota.xml beside the executable, and start-up.
 
-#include "app/run_state.h"
+#include "state/run_state.h"
 
 #include <QByteArray>
 #include <QString>
@@ -13,6 +13,8 @@ class Message_Table;
 // Reads the remembered values into the state; any value the file does not
 // give (or a file that is missing or unreadable) takes its default.
 void Read_Settings(const QString& path, Run_State& state);
+// The same from the file's bytes.
+void Read_Settings_Bytes(const QByteArray& bytes, Run_State& state);
 
 QByteArray Settings_Document(const Run_State& state);
 

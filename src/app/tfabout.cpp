@@ -1,8 +1,8 @@
 #include "app/tfabout.h"
 
 #include "app/maker_addresses.h"
-#include "app/run_state.h"
 #include "common/keyboard_access.h"
+#include "state/run_state.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #pragma once
 // New Configuration: asks for a name and creates the project folder.
 
-#include "app/run_state.h"
+#include "state/run_state.h"
 
 #include <QDialog>
 

@@ -1,8 +1,8 @@
 #include "app/tfopenconf.h"
 
 #include "app/projects.h"
-#include "app/title_panel.h"
 #include "common/keyboard_access.h"
+#include "state/title_panel.h"
 #include "lang/message_table.h"
 
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 // Open Configuration: lists the project folders and lets the user pick one.
 
-#include "app/run_state.h"
+#include "state/run_state.h"
 
 #include <QDialog>
 

@@ -2,8 +2,8 @@
 
 #include "app/maker_addresses.h"
 #include "app/soft_options_rules.h"
-#include "app/title_panel.h"
 #include "common/keyboard_access.h"
+#include "state/title_panel.h"
 #include "common/prompts.h"
 #include "common/read_file.h"
 #include "lang/message_table.h"

@@ -2,7 +2,7 @@
 // Software Options: language, internet use, version check and the grids'
 // behaviour.
 
-#include "app/run_state.h"
+#include "state/run_state.h"
 
 #include <QDialog>
 

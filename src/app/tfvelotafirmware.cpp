@@ -7,7 +7,7 @@
 #include "app/tfnew_project.h"
 #include "app/tfopenconf.h"
 #include "app/tfsoftoptions.h"
-#include "app/title_panel.h"
+#include "state/title_panel.h"
 #include "app/version_service.h"
 #include "common/keyboard_access.h"
 #include "common/prompts.h"

@@ -2,7 +2,7 @@
 // The main window: the active configuration and the four steps.
 
 #include "app/main_rules.h"
-#include "app/run_state.h"
+#include "state/run_state.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #include "app/version_check.h"
 
-#include "app/run_state.h"
+#include "state/run_state.h"
 #include "common/text_rules.h"
 
 namespace velota {

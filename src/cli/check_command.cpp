@@ -1,6 +1,6 @@
 #include "cli/commands.h"
 
-#include "app/run_state.h"
+#include "state/run_state.h"
 #include "commission/bank2_budget.h"
 #include "commission/tls_check.h"
 #include "common/paths.h"

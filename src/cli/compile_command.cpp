@@ -1,6 +1,6 @@
 #include "cli/commands.h"
 
-#include "app/run_state.h"
+#include "state/run_state.h"
 #include "common/paths.h"
 #include "image/bank_files.h"
 #include "image/compile_image.h"

@@ -88,6 +88,8 @@ bool Write_Temporary_Beside(const QString& path, const QByteArray& bytes, Sync s
 
 bool Rename_File(const QString& from, const QString& to, QString* reason)
 {
+    if (Before_Replace_Hook)
+        Before_Replace_Hook(from, to);
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
         return true;
     if (reason)

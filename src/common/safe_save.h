@@ -25,4 +25,8 @@ bool Write_Temporary_Beside(const QString& path, const QByteArray& bytes, Sync s
 // rename(2): replaces whatever is at to, a link included, without following it.
 bool Rename_File(const QString& from, const QString& to, QString* reason = nullptr);
 
+// Tests only: called by Rename_File with the complete new file in place and
+// the old one not yet replaced, to stop the process at that moment.
+inline void (*Before_Replace_Hook)(const QString& from, const QString& to) = nullptr;
+
 } // namespace velota

@@ -7,7 +7,7 @@
 //   serialise            -> Serialise_Bank2, Serialise_Bank1 + checksum
 //   write both files     -> Write_Bank_Files            (bank_files.h)
 
-#include "app/run_state.h"
+#include "state/run_state.h"
 #include "image/bank1_record.h"
 #include "image/mqtt_record.h"
 

@@ -151,22 +151,25 @@ QString Load_Language(Message_Table& table, const QString& language_dir, const Q
     return QStringLiteral("English");
 }
 
+QString Language_File_Entry(int index, const QString& text)
+{
+    const bool marks = text.isEmpty() || text.front().unicode() <= 32 || text.back().unicode() <= 32;
+    return QStringLiteral("STR%1 =").arg(index) + (marks ? Pilcrow + text + Pilcrow : text) + QLatin1Char('\n');
+}
+
 QByteArray Built_In_Language_File()
 {
-    Message_Table table;
+    return Language_File(Message_Table());
+}
+
+QByteArray Language_File(const Message_Table& table)
+{
     QString out;
     out += QStringLiteral("Velota language file: one entry per line, STR<number> =<text>.\n"
                           "Texts whose leading or trailing blanks matter stand between two \u00B6 marks.\n"
                           "A comment after a text starts with /#/. Lines that do not start with STR are ignored.\n");
-    auto needs_marks = [](const QString& t) {
-        return t.isEmpty() || t.front().unicode() <= 32 || t.back().unicode() <= 32;
-    };
-    for (int i = 0; i < table.Overridable_Count(); ++i) {
-        const QString& t = table.text(i);
-        out += QStringLiteral("STR%1 =").arg(i);
-        out += needs_marks(t) ? Pilcrow + t + Pilcrow : t;
-        out += QLatin1Char('\n');
-    }
+    for (int i = 0; i < table.Overridable_Count(); ++i)
+        out += Language_File_Entry(i, table.text(i));
     out += QStringLiteral("Entries %1 to %2 keep their English text in every language:\n")
                .arg(table.Overridable_Count())
                .arg(Message_Count - 1);

@@ -59,4 +59,11 @@ QString Load_Language(Message_Table& table, const QString& language_dir, const Q
 // built-in table, changes no entry.
 QByteArray Built_In_Language_File();
 
+// A table written as a language file: applied to the built-in table, it gives
+// this table's entries below Overridable_Count.
+QByteArray Language_File(const Message_Table& table);
+
+// One line of that file.
+QString Language_File_Entry(int index, const QString& text);
+
 } // namespace velota

@@ -1,11 +1,11 @@
 #include "params/tfpargen.h"
 
-#include "app/run_state.h"
-#include "app/title_panel.h"
 #include "commission/bank2_budget.h"
 #include "commission/broker_test.h"
 #include "commission/tls_check.h"
 #include "common/keyboard_access.h"
+#include "state/run_state.h"
+#include "state/title_panel.h"
 #include "common/prompts.h"
 #include "common/read_file.h"
 #include "common/xml_file.h"

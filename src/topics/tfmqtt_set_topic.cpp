@@ -1,7 +1,7 @@
 #include "topics/tfmqtt_set_topic.h"
 
-#include "app/title_panel.h"
 #include "common/keyboard_access.h"
+#include "state/title_panel.h"
 #include "common/prompts.h"
 #include "common/safe_save.h"
 #include "lang/message_table.h"

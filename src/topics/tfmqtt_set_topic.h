@@ -2,7 +2,7 @@
 // MQTT Set Topic: the publish and subscribe tables as two grids, their row
 // operations, the checks of OK and the save of MQTT_Set_Topic.xml.
 
-#include "app/run_state.h"
+#include "state/run_state.h"
 
 #include <QByteArray>
 #include <QDialog>

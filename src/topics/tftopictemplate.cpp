@@ -1,7 +1,7 @@
 #include "topics/tftopictemplate.h"
 
-#include "app/title_panel.h"
 #include "common/keyboard_access.h"
+#include "state/title_panel.h"
 #include "lang/message_table.h"
 
 #include <QHBoxLayout>

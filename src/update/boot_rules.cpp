@@ -1,6 +1,6 @@
 #include "update/boot_rules.h"
 
-#include "app/run_state.h"
+#include "state/run_state.h"
 #include "common/ip_address.h"
 #include "common/paths.h"
 #include "lang/message_table.h"

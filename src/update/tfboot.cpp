@@ -1,8 +1,8 @@
 #include "update/tfboot.h"
 
-#include "app/run_state.h"
-#include "app/title_panel.h"
 #include "common/keyboard_access.h"
+#include "state/run_state.h"
+#include "state/title_panel.h"
 #include "common/paths.h"
 #include "common/prompts.h"
 #include "lang/message_table.h"

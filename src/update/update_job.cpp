@@ -1,6 +1,6 @@
 #include "update/update_job.h"
 
-#include "app/run_state.h"
+#include "state/run_state.h"
 #include "common/paths.h"
 #include "common/xml_file.h"
 

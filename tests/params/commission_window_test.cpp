@@ -1,7 +1,7 @@
 // The commissioning aids in the parameter editor: TLS checks beside their
 // fields, PEM files loaded into them, the bank 2 figure and the connection test.
 
-#include "app/run_state.h"
+#include "state/run_state.h"
 #include "commission/bank2_budget.h"
 #include "commission/tls_check.h"
 #include "params/tfbroker_test.h"

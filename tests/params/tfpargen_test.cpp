@@ -1,5 +1,5 @@
-#include "app/run_state.h"
-#include "app/title_panel.h"
+#include "state/run_state.h"
+#include "state/title_panel.h"
 #include "lang/message_table.h"
 #include "params/collapsible_panel.h"
 #include "params/tfpargen.h"

@@ -2,7 +2,7 @@
 // A workspace in a temporary folder holding what an update names: the
 // firmware image and a project with two well-formed bank files.
 
-#include "app/run_state.h"
+#include "state/run_state.h"
 
 #include <QByteArray>
 #include <QTemporaryDir>

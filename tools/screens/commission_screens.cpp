@@ -4,7 +4,7 @@
 // The certificates are made on the spot; the test connects to a port on
 // 127.0.0.1 where nothing listens.
 
-#include "app/run_state.h"
+#include "state/run_state.h"
 #include "commission/broker_test.h"
 #include "params/collapsible_panel.h"
 #include "params/tfbroker_test.h"

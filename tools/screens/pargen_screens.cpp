@@ -2,7 +2,7 @@
 // mode, each tall enough to show the whole stack:
 //   pargen_screens OUTPUT_DIR     (QT_QPA_PLATFORM=offscreen works)
 
-#include "app/run_state.h"
+#include "state/run_state.h"
 #include "params/tfpargen.h"
 
 #include <QApplication>

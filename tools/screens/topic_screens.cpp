@@ -1,7 +1,7 @@
 // Saves pictures of the topic editor's two pages and of the template editor:
 //   topic_screens OUTPUT_DIR     (QT_QPA_PLATFORM=offscreen works)
 
-#include "app/run_state.h"
+#include "state/run_state.h"
 #include "topics/tfmqtt_set_topic.h"
 #include "topics/tftopictemplate.h"
 #include "topics/topic_grid_view.h"

@@ -1,6 +1,6 @@
-#include "app/title_panel.h"
+#include "state/title_panel.h"
 
-#include "app/run_state.h"
+#include "state/run_state.h"
 
 #include <QVBoxLayout>
 
