@@ -47,17 +47,17 @@ struct Cert_Spec {
 };
 
 // Signed by issuer (or self-signed when issuer is null).
-inline Test_Cert Make_Cert(const Cert_Spec& spec, EVP_PKEY* key, X509* issuer = nullptr, EVP_PKEY* issuer_key = nullptr)
+inline Test_Cert Make_Cert(const Cert_Spec& wanted, EVP_PKEY* key, X509* issuer = nullptr, EVP_PKEY* issuer_key = nullptr)
 {
     static long serial = 1;
     Test_Cert x(X509_new());
     X509_set_version(x.get(), 2);
     ASN1_INTEGER_set(X509_get_serialNumber(x.get()), serial++);
-    X509_gmtime_adj(X509_getm_notBefore(x.get()), spec.Valid_From);
-    X509_gmtime_adj(X509_getm_notAfter(x.get()), spec.Valid_Until);
+    X509_gmtime_adj(X509_getm_notBefore(x.get()), wanted.Valid_From);
+    X509_gmtime_adj(X509_getm_notAfter(x.get()), wanted.Valid_Until);
     X509_set_pubkey(x.get(), key);
     X509_NAME* name = X509_get_subject_name(x.get());
-    const QByteArray cn = spec.Common_Name.toUtf8();
+    const QByteArray cn = wanted.Common_Name.toUtf8();
     X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("Velota Test"), -1, -1, 0);
     X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>(cn.constData()), -1, -1, 0);
     X509_set_issuer_name(x.get(), issuer ? X509_get_subject_name(issuer) : name);
@@ -70,12 +70,12 @@ inline Test_Cert Make_Cert(const Cert_Spec& spec, EVP_PKEY* key, X509* issuer = 
             X509_EXTENSION_free(ext);
         }
     };
-    add(NID_basic_constraints, spec.Authority ? "critical,CA:TRUE" : "CA:FALSE");
+    add(NID_basic_constraints, wanted.Authority ? "critical,CA:TRUE" : "CA:FALSE");
     add(NID_subject_key_identifier, "hash");
-    if (spec.Authority)
+    if (wanted.Authority)
         add(NID_key_usage, "critical,keyCertSign,cRLSign");
-    if (!spec.Ip_Address.isEmpty())
-        add(NID_subject_alt_name, ("IP:" + spec.Ip_Address.toUtf8()).constData());
+    if (!wanted.Ip_Address.isEmpty())
+        add(NID_subject_alt_name, ("IP:" + wanted.Ip_Address.toUtf8()).constData());
     X509_sign(x.get(), issuer_key ? issuer_key : key, EVP_sha256());
     return x;
 }
