@@ -4,6 +4,7 @@
 // The certificates are made on the spot; the test connects to a port on
 // 127.0.0.1 where nothing listens.
 
+#include "save_picture.h"
 #include "state/run_state.h"
 #include "commission/broker_test.h"
 #include "params/collapsible_panel.h"
@@ -28,17 +29,6 @@ using namespace velota;
 using namespace velota::testing;
 
 namespace {
-
-bool Save(QWidget* w, const QString& path)
-{
-    const QImage picture = w->grab().toImage().convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
-    if (!picture.save(path, "PNG", 9)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    std::printf("%s\n", qPrintable(path));
-    return true;
-}
 
 uint16_t Closed_Port()
 {
@@ -92,7 +82,7 @@ int main(int argc, char** argv)
     auto* tls = editor.findChild<Collapsible_Panel*>(QStringLiteral("CP_TLS"));
     tls->adjustSize();
     QApplication::processEvents();
-    if (!Save(tls, out.filePath(QStringLiteral("commission-tls-checks.png"))))
+    if (!Save_Picture(tls, out.filePath(QStringLiteral("commission-tls-checks.png"))))
         return 1;
 
     Broker_Settings settings;
@@ -109,5 +99,5 @@ int main(int argc, char** argv)
     }
     test.adjustSize();
     QApplication::processEvents();
-    return Save(&test, out.filePath(QStringLiteral("commission-connection-test.png"))) ? 0 : 1;
+    return Save_Picture(&test, out.filePath(QStringLiteral("commission-connection-test.png"))) ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 // both languages, New, Open and the update dialog:
 //   options_screens OUTPUT_DIR     (QT_QPA_PLATFORM=offscreen works)
 
+#include "save_picture.h"
 #include "app/tfabout.h"
 #include "app/tfnew_project.h"
 #include "app/tfopenconf.h"
@@ -28,16 +29,7 @@ namespace {
 bool Save(QWidget& w, const QDir& out, const char* file)
 {
     w.show();
-    QApplication::processEvents();
-    const QString path = out.filePath(QLatin1String(file));
-    // A palette of 256 colours keeps the pictures small in the repository.
-    const QImage picture = w.grab().toImage().convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
-    if (!picture.save(path, "PNG", 9)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    std::printf("%s\n", qPrintable(path));
-    return true;
+    return Save_Picture(&w, out.filePath(QLatin1String(file)));
 }
 
 void Write(const QString& path, const QByteArray& bytes)

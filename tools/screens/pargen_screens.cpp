@@ -2,6 +2,7 @@
 // mode, each tall enough to show the whole stack:
 //   pargen_screens OUTPUT_DIR     (QT_QPA_PLATFORM=offscreen works)
 
+#include "save_picture.h"
 #include "state/run_state.h"
 #include "params/tfpargen.h"
 
@@ -75,15 +76,8 @@ int main(int argc, char** argv)
         auto* stack = editor.findChild<QScrollArea*>(QStringLiteral("CPG"));
         const int extra = stack->widget()->sizeHint().height() - stack->viewport()->height();
         editor.resize(editor.width(), editor.height() + std::max(0, extra));
-        QApplication::processEvents();
-        const QString path = out.filePath(QLatin1String(shot.file));
-        // A palette of 256 colours keeps the pictures small in the repository.
-        const QImage picture = editor.grab().toImage().convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
-        if (!picture.save(path, "PNG", 9)) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        if (!Save_Picture(&editor, out.filePath(QLatin1String(shot.file))))
             return 1;
-        }
-        std::printf("%s\n", qPrintable(path));
     }
     return 0;
 }

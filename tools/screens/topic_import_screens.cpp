@@ -1,6 +1,7 @@
 // Saves a picture of the topic import preview for the README:
 //   topic_screens OUTPUT_DIR     (QT_QPA_PLATFORM=offscreen works)
 
+#include "save_picture.h"
 #include "topics/tftopicimport.h"
 #include "topics/topic_csv.h"
 
@@ -48,13 +49,5 @@ int main(int argc, char** argv)
     preview.Show_Plan(plan, file);
     preview.resize(820, 340);
     preview.show();
-    QApplication::processEvents();
-    const QString path = out.filePath(QStringLiteral("topic_import_preview.png"));
-    const QImage picture = preview.grab().toImage().convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
-    if (!picture.save(path, "PNG", 9)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return 1;
-    }
-    std::printf("%s\n", qPrintable(path));
-    return 0;
+    return Save_Picture(&preview, out.filePath(QStringLiteral("topic_import_preview.png"))) ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 // Saves pictures of the topic editor's two pages and of the template editor:
 //   topic_screens OUTPUT_DIR     (QT_QPA_PLATFORM=offscreen works)
 
+#include "save_picture.h"
 #include "state/run_state.h"
 #include "topics/tfmqtt_set_topic.h"
 #include "topics/tftopictemplate.h"
@@ -38,14 +39,7 @@ const char* const Template_Text = "{\n  \"device\": \"line7\",\n  \"value\": $VA
 
 bool Save(QWidget* window, const QDir& out, const char* file)
 {
-    QApplication::processEvents();
-    const QString path = out.filePath(QLatin1String(file));
-    if (!window->grab().save(path)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    std::printf("%s\n", qPrintable(path));
-    return true;
+    return Save_Picture(window, out.filePath(QLatin1String(file)));
 }
 
 } // namespace
