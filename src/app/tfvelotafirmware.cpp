@@ -169,17 +169,7 @@ TFVelotaFirmWare::TFVelotaFirmWare(const QString& exe_dir, QWidget* parent)
     title_->description()->setText(Product_Description);
     Set_Lang();
 
-    new_project_ = new TFNew_Project(state_, this);
-    open_conf_ = new TFOpenConf(state_, this);
-    about_ = new TFAbout(this);
-    about_->Open_Link = [this](const QString& link) { Open_Link(link); };
-    soft_options_ = new TFSoftOptions(state_, this);
-    soft_options_->Check_Version = [this] { return Check_Version && Check_Version(); };
-    soft_options_->Change_Language = [this] { Change_Language(); };
-    soft_options_->Open_Link = [this](const QString& link) { Open_Link(link); };
-    boot_ = new TFBoot(state_, this);
-    pargen_ = new TFParGen(state_, this);
-    mqtt_set_topic_ = new TFMQTT_Set_Topic(state_, this);
+    pargen_panel_captions_ = PG_Panel_Captions();
 }
 
 TFVelotaFirmWare::~TFVelotaFirmWare() = default;
@@ -219,14 +209,87 @@ void TFVelotaFirmWare::Set_Lang()
 
 void TFVelotaFirmWare::Change_Language()
 {
+    // A window not made yet takes its texts when it is made.
     Set_Lang();
-    new_project_->Set_Lang();
-    open_conf_->Set_Lang();
-    soft_options_->Set_Lang();
-    boot_->Set_Lang();
-    pargen_->Set_Lang();
+    if (new_project_)
+        new_project_->Set_Lang();
+    if (open_conf_)
+        open_conf_->Set_Lang();
+    if (soft_options_)
+        soft_options_->Set_Lang();
+    if (boot_)
+        boot_->Set_Lang();
+    if (pargen_)
+        pargen_->Set_Lang();
     // The topic editor re-captions its payload template editor last.
-    mqtt_set_topic_->Set_Lang();
+    if (mqtt_set_topic_)
+        mqtt_set_topic_->Set_Lang();
+}
+
+void TFVelotaFirmWare::Create_Windows()
+{
+    Par_Gen();
+    New_Project();
+    Open_Conf();
+    About();
+    Soft_Options();
+    MQTT_Set_Topic();
+    Boot();
+}
+
+TFNew_Project& TFVelotaFirmWare::New_Project()
+{
+    if (!new_project_)
+        new_project_ = new TFNew_Project(state_, this);
+    return *new_project_;
+}
+
+TFOpenConf& TFVelotaFirmWare::Open_Conf()
+{
+    if (!open_conf_)
+        open_conf_ = new TFOpenConf(state_, this);
+    return *open_conf_;
+}
+
+TFAbout& TFVelotaFirmWare::About()
+{
+    if (!about_) {
+        about_ = new TFAbout(this);
+        about_->Open_Link = [this](const QString& link) { Open_Link(link); };
+    }
+    return *about_;
+}
+
+TFSoftOptions& TFVelotaFirmWare::Soft_Options()
+{
+    if (!soft_options_) {
+        soft_options_ = new TFSoftOptions(state_, this);
+        soft_options_->Check_Version = [this] { return Check_Version && Check_Version(); };
+        soft_options_->Change_Language = [this] { Change_Language(); };
+        soft_options_->Open_Link = [this](const QString& link) { Open_Link(link); };
+    }
+    return *soft_options_;
+}
+
+TFBoot& TFVelotaFirmWare::Boot()
+{
+    if (!boot_)
+        boot_ = new TFBoot(state_, this);
+    return *boot_;
+}
+
+TFParGen& TFVelotaFirmWare::Par_Gen()
+{
+    if (!pargen_)
+        pargen_ = new TFParGen(state_, pargen_panel_captions_, this);
+    return *pargen_;
+}
+
+TFMQTT_Set_Topic& TFVelotaFirmWare::MQTT_Set_Topic()
+{
+    if (!mqtt_set_topic_)
+        mqtt_set_topic_ = new TFMQTT_Set_Topic(state_, this);
+    return *mqtt_set_topic_;
 }
 
 void TFVelotaFirmWare::Refresh_Frame()
@@ -276,10 +339,10 @@ void TFVelotaFirmWare::Btn_Click(Main_Button button)
         close();
         return;
     case Main_Button::Information:
-        about_->exec();
+        About().exec();
         return;
     case Main_Button::Options:
-        if (soft_options_->exec() == QDialog::Accepted)
+        if (Soft_Options().exec() == QDialog::Accepted)
             Options_Confirmed();
         return;
     default:
@@ -292,13 +355,13 @@ void TFVelotaFirmWare::Btn_Click(Main_Button button)
     switch (button) {
     case Main_Button::Set_Communication:
         // The result does not matter here: the editor wrote its file or not.
-        pargen_->exec();
+        Par_Gen().exec();
         return;
     case Main_Button::Update_Device:
         Update_Device();
         return;
     case Main_Button::MQTT_Set_Topic:
-        mqtt_set_topic_->exec();
+        MQTT_Set_Topic().exec();
         return;
     default:
         // The other buttons are handled before the switch.
@@ -308,13 +371,13 @@ void TFVelotaFirmWare::Btn_Click(Main_Button button)
 
 void TFVelotaFirmWare::Create_New_Project()
 {
-    if (new_project_->exec() == QDialog::Accepted)
+    if (New_Project().exec() == QDialog::Accepted)
         Refresh_Frame();
 }
 
 void TFVelotaFirmWare::Open_Project()
 {
-    if (open_conf_->exec() != QDialog::Accepted)
+    if (Open_Conf().exec() != QDialog::Accepted)
         return;
     Activate_Project(state_, open_conf_->Name_Conf);
     Refresh_Frame();
@@ -333,8 +396,8 @@ void TFVelotaFirmWare::Update_Device()
         Show_Error(error);
         return;
     }
-    boot_->Form_Type = 1;
-    boot_->exec();
+    Boot().Form_Type = 1;
+    Boot().exec();
 }
 
 void TFVelotaFirmWare::Options_Confirmed()

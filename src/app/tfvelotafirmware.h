@@ -4,6 +4,7 @@
 #include "app/main_rules.h"
 #include "state/run_state.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -29,7 +30,7 @@ class TFVelotaFirmWare : public QWidget {
     Q_OBJECT
 public:
     // Runs the start-up: workspace folders beside exe_dir, settings,
-    // language, last project; then creates the other windows.
+    // language, last project. The other windows are made when first needed.
     explicit TFVelotaFirmWare(const QString& exe_dir, QWidget* parent = nullptr);
     ~TFVelotaFirmWare() override;
 
@@ -57,6 +58,11 @@ public:
     // A link was clicked: open it, or show its address to be copied.
     void Open_Link(const QString& link);
 
+    // Makes every window not made yet. Each is otherwise made the first time
+    // it is needed and then kept until exit, so that start-up pays only for
+    // the main window.
+    void Create_Windows();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -68,6 +74,13 @@ private:
     void Update_Device();
     QPushButton* Step_Button(const char* name, Main_Button button);
     void Elide_Frame_Name();
+    TFNew_Project& New_Project();
+    TFOpenConf& Open_Conf();
+    TFAbout& About();
+    TFSoftOptions& Soft_Options();
+    TFBoot& Boot();
+    TFParGen& Par_Gen();
+    TFMQTT_Set_Topic& MQTT_Set_Topic();
 
     Run_State state_;
     QTimer* timer_update_;
@@ -91,13 +104,15 @@ private:
     QLabel* L_Web;
     std::vector<QPushButton*> sibling_buttons_;
 
-    TFNew_Project* new_project_;
-    TFOpenConf* open_conf_;
-    TFAbout* about_;
-    TFSoftOptions* soft_options_;
-    TFBoot* boot_;
-    TFParGen* pargen_;
-    TFMQTT_Set_Topic* mqtt_set_topic_;
+    // The parameter editor's panel captions keep the language of start-up.
+    QStringList pargen_panel_captions_;
+    TFNew_Project* new_project_ = nullptr;
+    TFOpenConf* open_conf_ = nullptr;
+    TFAbout* about_ = nullptr;
+    TFSoftOptions* soft_options_ = nullptr;
+    TFBoot* boot_ = nullptr;
+    TFParGen* pargen_ = nullptr;
+    TFMQTT_Set_Topic* mqtt_set_topic_ = nullptr;
 };
 
 } // namespace velota

@@ -220,7 +220,20 @@ QString Memo_Text(const QPlainTextEdit* memo)
 
 } // namespace
 
+QStringList PG_Panel_Captions()
+{
+    QStringList captions;
+    for (int i = 0; i < PG_Panel_Count; ++i)
+        captions << QStringLiteral("%1. ").arg(i + 1) + Msg(Panel_Captions[i]);
+    return captions;
+}
+
 TFParGen::TFParGen(Run_State& state, QWidget* parent)
+    : TFParGen(state, PG_Panel_Captions(), parent)
+{
+}
+
+TFParGen::TFParGen(Run_State& state, const QStringList& panel_captions, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , state_(state)
     , title_(new Title_Panel(this))
@@ -246,7 +259,7 @@ TFParGen::TFParGen(Run_State& state, QWidget* parent)
     Enter_Presses_When_Focused(Btn_OK);
     Enter_Presses_When_Focused(Btn_Cancel);
 
-    Order_TAB_Panels();
+    Order_TAB_Panels(panel_captions);
     Build_Rows();
 
     // The connection test sits at the foot of the MQTT panel.
@@ -314,7 +327,7 @@ TFParGen::TFParGen(Run_State& state, QWidget* parent)
 
 TFParGen::~TFParGen() = default;
 
-void TFParGen::Order_TAB_Panels()
+void TFParGen::Order_TAB_Panels(const QStringList& captions)
 {
     auto* stack = new QWidget;
     stack->setObjectName(QStringLiteral("Stack"));
@@ -324,8 +337,7 @@ void TFParGen::Order_TAB_Panels()
     for (int i = 0; i < PG_Panel_Count; ++i) {
         auto* panel = new Collapsible_Panel(stack);
         panel->setObjectName(QLatin1String(Panel_Names[i]));
-        // Composed once: a later language change leaves them as they are.
-        panel->Set_Caption(QStringLiteral("%1. ").arg(i + 1) + Msg(Panel_Captions[i]));
+        panel->Set_Caption(captions.value(i));
         column->addWidget(panel);
         panels_[i] = panel;
     }

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QStringList>
 #include <array>
 #include <optional>
 
@@ -22,10 +23,17 @@ class Collapsible_Panel;
 class Title_Panel;
 class TFBroker_Test;
 
+// The eight panel captions in the current language. They are composed once,
+// when the window is made; a later language change leaves them as they are.
+QStringList PG_Panel_Captions();
+
 class TFParGen : public QDialog {
     Q_OBJECT
 public:
     explicit TFParGen(Run_State& state, QWidget* parent = nullptr);
+    // panel_captions: as PG_Panel_Captions() gave them earlier, for a window
+    // made after the language may have changed.
+    TFParGen(Run_State& state, const QStringList& panel_captions, QWidget* parent = nullptr);
     ~TFParGen() override;
 
     // Reloads ParGen.xml and shows the dialog modally. A file that cannot be
@@ -63,7 +71,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void Order_TAB_Panels();
+    void Order_TAB_Panels(const QStringList& captions);
     void Build_Rows();
     void On_Change();
     bool Point_Key(QWidget* field);

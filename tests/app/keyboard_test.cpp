@@ -380,6 +380,7 @@ TEST(AccessibleNames, EveryFocusableControlInEveryWindowHasOne)
 {
     Workspace ws(true);
     TFVelotaFirmWare window(ws.dir.path());
+    window.Create_Windows();
     QList<QWidget*> windows {&window};
     for (QDialog* d : window.findChildren<QDialog*>())
         windows << d;

@@ -1,8 +1,10 @@
 // Software Options and About, shown from the main window.
+#include "app/projects.h"
 #include "app/tfabout.h"
 #include "app/tfsoftoptions.h"
 #include "app/tfvelotafirmware.h"
 #include "lang/message_table.h"
+#include "params/collapsible_panel.h"
 #include "support/modal.h"
 #include "support/prompt_recorder.h"
 
@@ -72,6 +74,7 @@ protected:
 TEST_F(Options, ChoosingALanguageSwitchesEveryWindowAtOnceAndOkKeepsIt)
 {
     TFVelotaFirmWare window(dir.path());
+    window.Create_Windows();
     auto* options = window.findChild<TFSoftOptions*>();
     auto* topics = window.findChild<QDialog*>("TFMQTT_Set_Topic");
     auto* boot = window.findChild<QDialog*>("TFBoot");
@@ -202,6 +205,7 @@ TEST_F(Options, CheckButtonShowsTheResultAndItsLinkOpensTheDownloadPage)
     };
     bool newer = false;
     window.Check_Version = [&] { return newer; };
+    window.Create_Windows();
     auto* options = window.findChild<TFSoftOptions*>();
     options->show();
     auto* result = Child(*options, "L_Result");
@@ -285,4 +289,34 @@ TEST_F(Options, AboutShowsTheFixedTextsAndOpensTheMakersPage)
     ASSERT_TRUE(shown);
     const QUrl home("http://www.norvex.example/HOME/default.asp?frompg=CF4821");
     EXPECT_EQ(opened, (QList<QUrl>{home, home}));
+}
+
+// Windows are made when first opened. One first opened after a language
+// change shows the new language, except the parameter editor's panel
+// captions, which keep the language of start-up as if made then.
+TEST_F(Options, AWindowFirstOpenedAfterALanguageChangeShowsTheNewLanguage)
+{
+    TFVelotaFirmWare window(dir.path());
+    ASSERT_EQ(Create_New_Project(window.state(), "Line"), 0);
+    Prompt_Recorder prompts;
+    prompts.answers = {Prompt_Answer::Yes};
+    When_Modal_Opens([&](QWidget* options) {
+        Click(Child(*options, "L_Lang_Name2"));
+        Click(Child<QPushButton>(*options, "Btn_OK"));
+    });
+    window.Btn_Click(Main_Button::Options);
+    ASSERT_EQ(window.state().Language_Name, "Italiano");
+
+    QStringList seen;
+    When_Modal_Opens([&](QWidget* dialog) {
+        seen << dialog->windowTitle() << Child<Collapsible_Panel>(*dialog, "CP_Select_Device")->Caption();
+        Click(Child<QPushButton>(*dialog, "Btn_Cancel"));
+    });
+    window.Btn_Click(Main_Button::Set_Communication);
+    When_Modal_Opens([&](QWidget* dialog) {
+        seen << dialog->windowTitle();
+        Click(Child<QPushButton>(*dialog, "Btn_Cancel"));
+    });
+    window.Btn_Click(Main_Button::New_Configuration);
+    EXPECT_EQ(seen, (QStringList{"Imposta comunicazione", "1. Select Device", "Crea nuova configurazione"}));
 }

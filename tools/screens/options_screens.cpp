@@ -72,6 +72,7 @@ int main(int argc, char** argv)
         const bool italian = QLatin1String(language) == QLatin1String("Italiano");
         Write(workspace.filePath(QStringLiteral("Velota.xml")), QByteArray(settings).replace("%1", language));
         TFVelotaFirmWare window(exe.path());
+        window.Create_Windows();
         window.Timer_Update()->stop();
         window.Check_Version = [] { return true; };
         auto* options = window.findChild<TFSoftOptions*>();
