@@ -1,0 +1,328 @@
+#include "online/online.h"
+
+#include <mosquitto.h>
+#include <openssl/bio.h>
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509v3.h>
+
+#include <arpa/inet.h>
+#include <QStringList>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+namespace velota::online {
+namespace {
+
+std::once_flag Library_Once;
+
+struct Session_State {
+    int connack = -1;      // the broker's CONNACK code once it answered
+    bool lost = false;     // the connection ended
+    int verify_error = X509_V_OK; // first failure of the broker's certificate
+    QStringList errors;    // the library's error lines, OpenSSL's among them
+};
+
+int Verify_Callback(int ok, X509_STORE_CTX* store)
+{
+    if (!ok) {
+        auto* ssl = static_cast<SSL*>(X509_STORE_CTX_get_ex_data(store, SSL_get_ex_data_X509_STORE_CTX_idx()));
+        auto* state = ssl ? static_cast<Session_State*>(SSL_CTX_get_app_data(SSL_get_SSL_CTX(ssl))) : nullptr;
+        if (state && state->verify_error == X509_V_OK)
+            state->verify_error = X509_STORE_CTX_get_error(store);
+    }
+    return ok;
+}
+
+struct Key_Password {
+    QByteArray text;
+};
+
+int Password_Callback(char* buf, int size, int, void* user)
+{
+    const QByteArray& pw = static_cast<Key_Password*>(user)->text;
+    const int len = int(std::min<qsizetype>(pw.size(), size));
+    std::memcpy(buf, pw.constData(), size_t(len));
+    return len;
+}
+
+QString OpenSSL_Reason()
+{
+    const unsigned long e = ERR_peek_last_error();
+    ERR_clear_error();
+    const char* reason = e ? ERR_reason_error_string(e) : nullptr;
+    return reason ? QString::fromUtf8(reason) : QStringLiteral("unknown reason");
+}
+
+// The context the device's TLS settings describe: the server certificate as
+// the only trust anchor, the broker's name checked against it, and the
+// client certificate with its key. Null with a reason when a text is unusable.
+SSL_CTX* Build_Context(const Broker_Settings& s, Session_State& state, QString& reason)
+{
+    SSL_CTX* ctx = SSL_CTX_new(TLS_client_method());
+    if (!ctx) {
+        reason = OpenSSL_Reason();
+        return nullptr;
+    }
+    SSL_CTX_set_app_data(ctx, &state);
+    if (s.Server_Auth) {
+        X509_STORE* store = SSL_CTX_get_cert_store(ctx);
+        BIO* in = BIO_new_mem_buf(s.Server_Cert.constData(), int(s.Server_Cert.size()));
+        int added = 0;
+        while (X509* x = PEM_read_bio_X509(in, nullptr, nullptr, nullptr)) {
+            added += X509_STORE_add_cert(store, x) == 1;
+            X509_free(x);
+        }
+        BIO_free(in);
+        ERR_clear_error();
+        if (added == 0) {
+            reason = QStringLiteral("the server certificate field holds no PEM certificate");
+            SSL_CTX_free(ctx);
+            return nullptr;
+        }
+        X509_VERIFY_PARAM* param = SSL_CTX_get0_param(ctx);
+        unsigned char ip[16];
+        if (inet_pton(AF_INET, s.Host.constData(), ip) == 1 || inet_pton(AF_INET6, s.Host.constData(), ip) == 1)
+            X509_VERIFY_PARAM_set1_ip_asc(param, s.Host.constData());
+        else
+            X509_VERIFY_PARAM_set1_host(param, s.Host.constData(), size_t(s.Host.size()));
+        SSL_CTX_set_verify(ctx, SSL_VERIFY_PEER, Verify_Callback);
+    } else {
+        SSL_CTX_set_verify(ctx, SSL_VERIFY_NONE, nullptr);
+    }
+    if (s.Client_Auth) {
+        BIO* in = BIO_new_mem_buf(s.Client_Cert.constData(), int(s.Client_Cert.size()));
+        X509* cert = PEM_read_bio_X509(in, nullptr, nullptr, nullptr);
+        BIO_free(in);
+        Key_Password pw {s.Key_Password};
+        in = BIO_new_mem_buf(s.Client_Key.constData(), int(s.Client_Key.size()));
+        EVP_PKEY* key = PEM_read_bio_PrivateKey(in, nullptr, Password_Callback, &pw);
+        BIO_free(in);
+        if (!cert)
+            reason = QStringLiteral("the client certificate field holds no PEM certificate");
+        else if (!key)
+            reason = QStringLiteral("the client key cannot be read with the key password given");
+        else if (SSL_CTX_use_certificate(ctx, cert) != 1 || SSL_CTX_use_PrivateKey(ctx, key) != 1
+            || SSL_CTX_check_private_key(ctx) != 1)
+            reason = QStringLiteral("the client key does not match the client certificate");
+        X509_free(cert);
+        EVP_PKEY_free(key);
+        ERR_clear_error();
+        if (!reason.isEmpty()) {
+            SSL_CTX_free(ctx);
+            return nullptr;
+        }
+    }
+    return ctx;
+}
+
+void On_Connect(mosquitto*, void* obj, int rc)
+{
+    static_cast<Session_State*>(obj)->connack = rc;
+}
+
+void On_Disconnect(mosquitto*, void* obj, int)
+{
+    static_cast<Session_State*>(obj)->lost = true;
+}
+
+void On_Log(mosquitto*, void* obj, int level, const char* text)
+{
+    if (level & MOSQ_LOG_ERR)
+        static_cast<Session_State*>(obj)->errors << QString::fromUtf8(text);
+}
+
+QString Where(const Broker_Settings& s)
+{
+    return QStringLiteral("%1 port %2").arg(QString::fromUtf8(s.Host)).arg(s.Port);
+}
+
+QString Verify_Reason(int error, const Broker_Settings& s)
+{
+    switch (error) {
+    case X509_V_ERR_CERT_HAS_EXPIRED:
+        return QStringLiteral("the broker's certificate has expired (expired certificate)");
+    case X509_V_ERR_CERT_NOT_YET_VALID:
+        return QStringLiteral("the broker's certificate is not valid yet");
+    case X509_V_ERR_HOSTNAME_MISMATCH:
+    case X509_V_ERR_IP_ADDRESS_MISMATCH:
+        return QStringLiteral("the broker's certificate is not made out to %1 (name mismatch)")
+            .arg(QString::fromUtf8(s.Host));
+    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT:
+    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY:
+    case X509_V_ERR_UNABLE_TO_VERIFY_LEAF_SIGNATURE:
+    case X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT:
+    case X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN:
+        return QStringLiteral("the broker's certificate is not signed by the server certificate given (unknown authority)");
+    default:
+        return QString::fromUtf8(X509_verify_cert_error_string(error));
+    }
+}
+
+// What the broker or the TLS layer said, from the library's error lines.
+QString Tls_Reason(const Session_State& state, const Broker_Settings& s)
+{
+    if (state.verify_error != X509_V_OK)
+        return Verify_Reason(state.verify_error, s);
+    for (const QString& line : state.errors) {
+        if (line.contains(QLatin1String("alert")) && line.contains(QLatin1String("certificate")))
+            return QStringLiteral("the broker refused the client certificate (%1)").arg(line.section(QLatin1String("::"), -1));
+        if (line.contains(QLatin1String("alert unknown ca")))
+            return QStringLiteral("the broker refused the client certificate (unknown ca)");
+    }
+    for (const QString& line : state.errors) {
+        if (line.startsWith(QLatin1String("OpenSSL Error")))
+            return line.section(QLatin1String("::"), -1);
+    }
+    return QStringLiteral("the TLS handshake failed");
+}
+
+QString Connack_Reason(int rc)
+{
+    switch (rc) {
+    case 1:
+        return QStringLiteral("unacceptable protocol version");
+    case 2:
+        return QStringLiteral("client ID rejected");
+    case 3:
+        return QStringLiteral("server unavailable");
+    case 4:
+        return QStringLiteral("bad user name or password");
+    case 5:
+        return QStringLiteral("not authorised");
+    default:
+        return QStringLiteral("refusal code %1").arg(rc);
+    }
+}
+
+Broker_Answer Answer(Broker_Outcome outcome, const QString& sentence)
+{
+    return Broker_Answer {outcome, sentence};
+}
+
+struct Mosq_Free {
+    void operator()(mosquitto* m) const { mosquitto_destroy(m); }
+};
+
+} // namespace
+
+Broker_Answer Test_Broker_Connection(const Broker_Settings& s, const std::atomic<bool>& cancel, int limit_ms)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(limit_ms);
+    if (s.Host.isEmpty())
+        return Answer(Broker_Outcome::Failed, QStringLiteral("No broker address is set, so there is nothing to connect to."));
+    if (s.Will && s.Will_Topic.isEmpty())
+        return Answer(Broker_Outcome::Failed,
+            QStringLiteral("The will is switched on but its topic is empty; a broker closes such a connection."));
+    if (s.Client_ID.isEmpty() && !s.Clean_Session)
+        return Answer(Broker_Outcome::Broker_Refusal,
+            QStringLiteral("The client ID is empty, which a broker accepts only with clean session: "
+                           "it would be rejected (client ID rejected)."));
+    std::call_once(Library_Once, [] { mosquitto_lib_init(); });
+
+    Session_State state;
+    // An empty client ID with clean session lets the library pick one, as a
+    // broker would for the device.
+    std::unique_ptr<mosquitto, Mosq_Free> mosq(
+        mosquitto_new(s.Client_ID.isEmpty() ? nullptr : s.Client_ID.constData(), s.Clean_Session, &state));
+    if (!mosq)
+        return Answer(Broker_Outcome::Failed, QStringLiteral("The MQTT library could not start a session."));
+    mosquitto_int_option(mosq.get(), MOSQ_OPT_PROTOCOL_VERSION,
+        s.Protocol_Level == 3 ? MQTT_PROTOCOL_V31 : s.Protocol_Level == 5 ? MQTT_PROTOCOL_V5 : MQTT_PROTOCOL_V311);
+    mosquitto_connect_callback_set(mosq.get(), On_Connect);
+    mosquitto_disconnect_callback_set(mosq.get(), On_Disconnect);
+    mosquitto_log_callback_set(mosq.get(), On_Log);
+    if (!s.Username.isEmpty() || !s.Password.isEmpty())
+        mosquitto_username_pw_set(mosq.get(), s.Username.isEmpty() ? nullptr : s.Username.constData(),
+            s.Password.isEmpty() ? nullptr : s.Password.constData());
+    if (s.Will)
+        mosquitto_will_set(mosq.get(), s.Will_Topic.constData(), int(s.Will_Message.size()), s.Will_Message.constData(),
+            s.Will_QoS, s.Will_Retained);
+    if (s.Tls) {
+        QString reason;
+        SSL_CTX* ctx = Build_Context(s, state, reason);
+        if (!ctx)
+            return Answer(Broker_Outcome::Tls_Failure, QStringLiteral("TLS failure before connecting: %1.").arg(reason));
+        mosquitto_void_option(mosq.get(), MOSQ_OPT_SSL_CTX, ctx);
+        mosquitto_int_option(mosq.get(), MOSQ_OPT_SSL_CTX_WITH_DEFAULTS, 0);
+        SSL_CTX_free(ctx); // the session holds its own reference
+    }
+    // The library refuses a keep-alive of 1 to 4 seconds; the test is over
+    // long before the first ping, so 5 says the same to the broker.
+    const int keep_alive = s.Keep_Alive > 0 && s.Keep_Alive < 5 ? 5 : s.Keep_Alive;
+
+    errno = 0;
+    int rc = mosquitto_connect_async(mosq.get(), s.Host.constData(), s.Port, keep_alive);
+    const auto failure = [&](int rc, int err) -> Broker_Answer {
+        if (rc == MOSQ_ERR_EAI)
+            return Answer(Broker_Outcome::Name_Not_Resolved,
+                QStringLiteral("The broker name %1 could not be resolved (name not resolved).").arg(QString::fromUtf8(s.Host)));
+        if (rc == MOSQ_ERR_TLS || (s.Tls && state.verify_error != X509_V_OK))
+            return Answer(Broker_Outcome::Tls_Failure, QStringLiteral("TLS failure with %1: %2.").arg(Where(s), Tls_Reason(state, s)));
+        if (rc == MOSQ_ERR_ERRNO && err == ECONNREFUSED)
+            return Answer(Broker_Outcome::Refused,
+                QStringLiteral("Connection refused: nothing accepts connections on %1.").arg(Where(s)));
+        if (rc == MOSQ_ERR_ERRNO && (err == ETIMEDOUT || err == EHOSTUNREACH || err == ENETUNREACH))
+            return Answer(Broker_Outcome::Timed_Out,
+                QStringLiteral("No answer from %1 (time-out: %2).").arg(Where(s), QString::fromUtf8(std::strerror(err))));
+        if (s.Tls && !state.errors.isEmpty())
+            return Answer(Broker_Outcome::Tls_Failure, QStringLiteral("TLS failure with %1: %2.").arg(Where(s), Tls_Reason(state, s)));
+        // Under TLS 1.3 a broker that wants a client certificate says so only
+        // after the handshake; the alert may be lost when it closes at once.
+        if (s.Tls
+            && (rc == MOSQ_ERR_PROTOCOL || rc == MOSQ_ERR_CONN_LOST || rc == MOSQ_ERR_NO_CONN
+                || (rc == MOSQ_ERR_ERRNO && (err == EPROTO || err == ECONNRESET || err == EPIPE))))
+            return Answer(Broker_Outcome::Tls_Failure,
+                QStringLiteral("TLS failure with %1: the broker ended the TLS session before answering; it may have "
+                               "refused the client certificate, or expects one.")
+                    .arg(Where(s)));
+        if (rc == MOSQ_ERR_ERRNO)
+            return Answer(Broker_Outcome::Failed,
+                QStringLiteral("The connection to %1 failed: %2.").arg(Where(s), QString::fromUtf8(std::strerror(err))));
+        if (rc == MOSQ_ERR_CONN_LOST || rc == MOSQ_ERR_NO_CONN)
+            return Answer(Broker_Outcome::Failed,
+                QStringLiteral("The broker at %1 closed the connection before answering.").arg(Where(s)));
+        return Answer(Broker_Outcome::Failed,
+            QStringLiteral("The connection to %1 failed: %2.").arg(Where(s), QString::fromUtf8(mosquitto_strerror(rc))));
+    };
+    if (rc != MOSQ_ERR_SUCCESS)
+        return failure(rc, errno);
+
+    while (state.connack < 0) {
+        if (cancel.load())
+            return Answer(Broker_Outcome::Cancelled, QStringLiteral("The test was cancelled."));
+        if (Clock::now() >= deadline)
+            return Answer(Broker_Outcome::Timed_Out,
+                QStringLiteral("No answer from %1 within %2 seconds (time-out).").arg(Where(s)).arg(limit_ms / 1000));
+        errno = 0;
+        rc = mosquitto_loop(mosq.get(), 100, 1);
+        const int err = errno;
+        if (state.connack >= 0)
+            break;
+        if (rc != MOSQ_ERR_SUCCESS || state.lost)
+            return failure(rc == MOSQ_ERR_SUCCESS ? MOSQ_ERR_CONN_LOST : rc, err);
+    }
+    if (state.connack != 0)
+        return Answer(Broker_Outcome::Broker_Refusal,
+            QStringLiteral("The broker at %1 refused the connection: %2.").arg(Where(s), Connack_Reason(state.connack)));
+
+    // Connected: say goodbye properly so the broker sends no will.
+    mosquitto_disconnect(mosq.get());
+    const auto goodbye = Clock::now() + std::chrono::seconds(2);
+    while (!state.lost && Clock::now() < goodbye) {
+        if (mosquitto_loop(mosq.get(), 100, 1) != MOSQ_ERR_SUCCESS)
+            break;
+    }
+    const char* level = s.Protocol_Level == 3 ? "MQTT 3.1" : s.Protocol_Level == 5 ? "MQTT 5" : "MQTT 3.1.1";
+    return Answer(Broker_Outcome::Connected,
+        QStringLiteral("Connected to %1 with %2 (protocol level %3)%4, then disconnected cleanly.")
+            .arg(Where(s), QLatin1String(level))
+            .arg(s.Protocol_Level)
+            .arg(s.Tls ? QStringLiteral(" over TLS") : QString()));
+}
+
+} // namespace velota::online

@@ -1,0 +1,23 @@
+// The command-line tool calls the implementations linked into it.
+#include "app/version_service.h"
+#include "online/online.h"
+
+namespace velota {
+
+Tls_Report Check_Tls_Texts(const QString& server_cert, const QString& client_cert, const QString& client_key,
+    const QString& key_password, const QDateTime& now)
+{
+    return online::Check_Tls_Texts(server_cert, client_cert, client_key, key_password, now);
+}
+
+Broker_Answer Test_Broker_Connection(const Broker_Settings& settings, const std::atomic<bool>& cancel, int limit_ms)
+{
+    return online::Test_Broker_Connection(settings, cancel, limit_ms);
+}
+
+QString Fetch_Version_Reply(const QString& url, int timeout_ms)
+{
+    return online::Fetch_Version_Reply(url, timeout_ms);
+}
+
+} // namespace velota

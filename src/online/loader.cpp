@@ -1,0 +1,105 @@
+// The window program loads the module on first use and calls through its
+// table. When it cannot be loaded, each function answers in plain words
+// instead of failing the whole program.
+#include "app/version_service.h"
+#include "online/online.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include <dlfcn.h>
+#include <utility>
+
+namespace velota {
+namespace online {
+namespace {
+
+QString& Folder()
+{
+    static QString folder;
+    return folder;
+}
+
+struct Loaded {
+    const Functions* Table = nullptr;
+    QString Error; // why there is no table
+};
+
+QString Executable_Folder()
+{
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
+}
+
+Loaded Load()
+{
+    Loaded loaded;
+    const QString folder = Folder().isEmpty() ? Executable_Folder() : Folder();
+    const QString path = folder + QLatin1Char('/') + QLatin1String(Module_File_Name);
+    // Never unloaded: its functions may run on other threads until exit.
+    void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        loaded.Error = QString::fromLocal8Bit(dlerror());
+        return loaded;
+    }
+    using Entry = const Functions* (*)();
+    const auto entry = reinterpret_cast<Entry>(dlsym(handle, Entry_Name));
+    const Functions* table = entry ? entry() : nullptr;
+    if (!table || table->Interface != Interface) {
+        loaded.Error = QStringLiteral("%1 belongs to another build of this program").arg(path);
+        return loaded;
+    }
+    loaded.Table = table;
+    return loaded;
+}
+
+const Loaded& Module()
+{
+    // The first use may come from the broker test's own thread.
+    static const Loaded loaded = Load();
+    return loaded;
+}
+
+} // namespace
+
+void Set_Module_Folder(const QString& folder)
+{
+    Folder() = folder;
+}
+
+} // namespace online
+
+Tls_Report Check_Tls_Texts(const QString& server_cert, const QString& client_cert, const QString& client_key,
+    const QString& key_password, const QDateTime& now)
+{
+    const online::Loaded& m = online::Module();
+    if (m.Table)
+        return m.Table->Check_Tls_Texts(server_cert, client_cert, client_key, key_password, now);
+    const QString sentence = QStringLiteral("cannot be checked: the certificate reader could not be loaded (%1).").arg(m.Error);
+    Tls_Report r;
+    for (auto [text, field] : {std::pair {&server_cert, &r.Server_Cert}, std::pair {&client_cert, &r.Client_Cert},
+             std::pair {&client_key, &r.Client_Key}})
+        if (!text->trimmed().isEmpty())
+            field->Warnings << sentence;
+    return r;
+}
+
+Broker_Answer Test_Broker_Connection(const Broker_Settings& settings, const std::atomic<bool>& cancel, int limit_ms)
+{
+    const online::Loaded& m = online::Module();
+    if (m.Table)
+        return m.Table->Test_Broker_Connection(settings, cancel, limit_ms);
+    return Broker_Answer {Broker_Outcome::Failed,
+        QStringLiteral("The broker test cannot run: its library could not be loaded (%1).").arg(m.Error)};
+}
+
+QString Fetch_Version_Reply(const QString& url, int timeout_ms)
+{
+    // Without the module there is no answer, which counts as no newer version.
+    const online::Loaded& m = online::Module();
+    return m.Table ? m.Table->Fetch_Version_Reply(url, timeout_ms) : QString();
+}
+
+} // namespace velota

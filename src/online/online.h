@@ -1,0 +1,43 @@
+#pragma once
+// The work that needs the heavy libraries: reading certificates and keys
+// (OpenSSL), a broker session (libmosquitto) and an HTTP request (Qt
+// Network). The window program loads them from a module of their own the
+// first time one is needed, so that its start-up neither maps nor relocates
+// them; the command-line tool links them in directly. Either way callers use
+// Check_Tls_Texts, Test_Broker_Connection and Fetch_Version_Reply as declared
+// in their own headers.
+
+#include "commission/broker_test.h"
+#include "commission/tls_check.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <atomic>
+
+namespace velota::online {
+
+Tls_Report Check_Tls_Texts(const QString& server_cert, const QString& client_cert, const QString& client_key,
+    const QString& key_password, const QDateTime& now);
+Broker_Answer Test_Broker_Connection(const Broker_Settings& settings, const std::atomic<bool>& cancel, int limit_ms);
+QString Fetch_Version_Reply(const QString& url, int timeout_ms);
+
+// What the module hands out. Interface is raised whenever the table changes,
+// so that a module from another build is refused instead of misread.
+inline constexpr int Interface = 1;
+struct Functions {
+    int Interface;
+    Tls_Report (*Check_Tls_Texts)(const QString&, const QString&, const QString&, const QString&, const QDateTime&);
+    Broker_Answer (*Test_Broker_Connection)(const Broker_Settings&, const std::atomic<bool>&, int);
+    QString (*Fetch_Version_Reply)(const QString&, int);
+};
+
+// The module's file name and the name of the function that gives its table.
+inline constexpr char Module_File_Name[] = "libvelota_online.so";
+inline constexpr char Entry_Name[] = "velota_online_functions";
+
+// Where the window program looks for the module; by default the folder of
+// the executable. Must be set before the first use.
+void Set_Module_Folder(const QString& folder);
+
+} // namespace velota::online
