@@ -26,10 +26,12 @@ python3 - "$json" <<'PY'
 import json, sys
 runs = [r for r in json.load(open(sys.argv[1]))["benchmarks"] if r.get("aggregate_name") == "median"]
 med = {r["run_name"].split("/")[0]: r for r in runs}
-v, b = med["BM_Velota_First_Paint"], med["BM_Bare_Qt_First_Paint"]
-for name, r in (("velota to first paint", v), ("bare Qt to first paint", b)):
+v, b, t = med["BM_Velota_First_Paint"], med["BM_Bare_Qt_First_Paint"], med["BM_Text_Window_First_Paint"]
+for name, r in (("velota to first paint", v), ("bare Qt to first paint", b), ("label + button window", t)):
     print(f"median {name:24s} {r['real_time']:8.1f} ms  {r['max_rss_MiB']:7.1f} MiB peak")
 print(f"start-up time  velota / bare Qt = {v['real_time'] / b['real_time']:.2f}x (goal <= 1.3)")
 print(f"peak memory    velota / bare Qt = {v['max_rss_MiB'] / b['max_rss_MiB']:.2f}x (goal <= 1.3)")
+print(f"floor: label + button / bare Qt = {t['real_time'] / b['real_time']:.2f}x time, "
+      f"{t['max_rss_MiB'] / b['max_rss_MiB']:.2f}x memory")
 PY
 rm -f "$json"

@@ -1,5 +1,6 @@
 // Whole-process start-up, side by side: velota up to the first paint of its
-// main window, and a bare Qt Widgets program that paints one empty window.
+// main window, a bare Qt Widgets program that paints one empty window, and
+// one that paints a label and a button.
 // Time is wall time from spawn to exit; memory is the child's peak resident
 // set from wait4.
 #include <benchmark/benchmark.h>
@@ -75,10 +76,12 @@ void Start_Up(benchmark::State& state, const char* program)
 
 void BM_Velota_First_Paint(benchmark::State& state) { Start_Up(state, VELOTA_FIRST_PAINT); }
 void BM_Bare_Qt_First_Paint(benchmark::State& state) { Start_Up(state, BARE_FIRST_PAINT); }
+void BM_Text_Window_First_Paint(benchmark::State& state) { Start_Up(state, TEXT_FIRST_PAINT); }
 
 } // namespace
 
 BENCHMARK(BM_Velota_First_Paint)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Bare_Qt_First_Paint)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Text_Window_First_Paint)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
