@@ -88,11 +88,20 @@ void XMLCALL On_Entity_Declaration(void* data, const XML_Char*, int, const XML_C
 
 bool Is_Blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+// The first c at or after at, or end (memchr: the bytes are many).
+char* Find(char* at, char* end, char c)
+{
+    const auto found = static_cast<char*>(std::memchr(at, c, std::size_t(end - at)));
+    return found ? found : end;
+}
+
 // Past the first `what` at or after at, or null.
 char* Past(char* at, char* end, std::string_view what)
 {
-    const auto found = std::search(at, end, what.begin(), what.end());
-    return found == end ? nullptr : found + what.size();
+    for (; (at = Find(at, end, what.front())) != end; ++at)
+        if (end - at >= qsizetype(what.size()) && std::equal(what.begin(), what.end(), at))
+            return at + what.size();
+    return nullptr;
 }
 
 // References that stand for a valid character wherever a value may hold one.
@@ -110,20 +119,13 @@ qsizetype Always_Valid_Reference_At(const char* at, const char* end)
 // is what makes it a fault of form rather than a reference to an unknown name.
 void Plain_Value(char* at, char* end)
 {
-    for (const char* amp = at; (amp = std::find(amp, static_cast<const char*>(end), '&')) != end; ++amp)
+    for (char* amp = at; (amp = Find(amp, end, '&')) != end; ++amp)
         if (!Always_Valid_Reference_At(amp, end))
             return;
-    while (at < end) {
-        if (*at == ' ') {
-            *at++ = 'x';
-        } else if (*at == '&') {
-            const qsizetype length = Always_Valid_Reference_At(at, end);
-            std::fill_n(at, length, 'x');
-            at += length;
-        } else {
-            ++at;
-        }
-    }
+    for (char* c = at; c < end; ++c)
+        *c = *c == ' ' ? 'x' : *c;
+    for (char* amp = at; (amp = Find(amp, end, '&')) != end;)
+        amp = std::fill_n(amp, Always_Valid_Reference_At(amp, end), 'x');
 }
 
 } // namespace
@@ -131,9 +133,9 @@ void Plain_Value(char* at, char* end)
 void Plain_Attribute_Values(char* at, char* const end)
 {
     // A NUL byte: UTF-16, or no XML at all.
-    if (std::find(at, end, '\0') != end)
+    if (Find(at, end, '\0') != end)
         return;
-    while ((at = std::find(at, end, '<')) != end) {
+    while ((at = Find(at, end, '<')) != end) {
         if (++at == end)
             return;
         if (*at == '?') {
@@ -180,8 +182,8 @@ void Plain_Attribute_Values(char* at, char* const end)
                 if (at == end || (*at != '"' && *at != '\''))
                     return;
                 const char quote = *at++;
-                char* const close = std::find(at, end, quote);
-                if (close == end || std::find(at, close, '<') != close)
+                char* const close = Find(at, end, quote);
+                if (close == end || Find(at, close, '<') != close)
                     return;
                 Plain_Value(at, close);
                 at = close + 1;
