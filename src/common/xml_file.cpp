@@ -135,7 +135,21 @@ void Plain_Attribute_Values(char* at, char* const end)
     // A NUL byte: UTF-16, or no XML at all.
     if (Find(at, end, '\0') != end)
         return;
-    while ((at = Find(at, end, '<')) != end) {
+    if (end - at >= 3 && std::string_view(at, 3) == "\xEF\xBB\xBF")
+        at += 3;
+    // Only inside the root element: around it expat reads a quote as the
+    // start of a literal that may run on past the next '<' and into a value,
+    // and judges it by the byte that follows.
+    int depth = 0;
+    for (;;) {
+        if (depth == 0) {
+            while (at < end && Is_Blank(*at))
+                ++at;
+            if (at == end || *at != '<')
+                return;
+        } else if ((at = Find(at, end, '<')) == end) {
+            return;
+        }
         if (++at == end)
             return;
         if (*at == '?') {
@@ -143,11 +157,13 @@ void Plain_Attribute_Values(char* at, char* const end)
         } else if (*at == '!') {
             if (end - at >= 3 && std::string_view(at, 3) == "!--")
                 at = Past(at + 3, end, "-->");
-            else if (end - at >= 8 && std::string_view(at, 8) == "![CDATA[")
+            else if (depth > 0 && end - at >= 8 && std::string_view(at, 8) == "![CDATA[")
                 at = Past(at + 8, end, "]]>");
             else
                 return; // a document type: refused whatever follows
         } else if (*at == '/') {
+            if (--depth <= 0)
+                return; // the root's end: no value follows
             at = Past(at, end, ">");
         } else {
             // A start tag: its name, then name="value" pairs. Whether the
@@ -161,10 +177,11 @@ void Plain_Attribute_Values(char* at, char* const end)
                     return;
                 if (*at == '>') {
                     ++at;
+                    ++depth;
                     break;
                 }
                 if (*at == '/') {
-                    if (end - at < 2 || at[1] != '>')
+                    if (end - at < 2 || at[1] != '>' || depth == 0)
                         return;
                     at += 2;
                     break;

@@ -52,6 +52,8 @@ TEST(Xml_Check, SameVerdictAsExpatOnTheBytesAsTheyAre)
         "<r a=\"x\x01 y\" b=\"Caf\xE9 x\"/>",
         "<r a=\"1 2\"/>\n<s b=\"3 4\"/>",
         "<r a=\"1 2\"",
+        "\"?>\n<r a = \" 2 1 \"b='x'/>",
+        "<r/>\"<s a=\" x\"/>",
     };
     // Each seed, every prefix of it, and it with one byte dropped or changed
     // into one that means something to a tag.
