@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <string_view>
 
 namespace velota {
 namespace {
@@ -85,6 +86,133 @@ void XMLCALL On_Entity_Declaration(void* data, const XML_Char*, int, const XML_C
     Refuse(*static_cast<Check_State*>(data), QStringLiteral("it declares an entity"));
 }
 
+bool Is_Blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The first c at or after at, or end (memchr: the bytes are many).
+char* Find(char* at, char* end, char c)
+{
+    const auto found = static_cast<char*>(std::memchr(at, c, std::size_t(end - at)));
+    return found ? found : end;
+}
+
+// Past the first `what` at or after at, or null.
+char* Past(char* at, char* end, std::string_view what)
+{
+    for (; (at = Find(at, end, what.front())) != end; ++at)
+        if (end - at >= qsizetype(what.size()) && std::equal(what.begin(), what.end(), at))
+            return at + what.size();
+    return nullptr;
+}
+
+// References that stand for a valid character wherever a value may hold one.
+constexpr std::string_view Always_Valid_References[] = {"&quot;", "&apos;", "&amp;", "&lt;", "&gt;", "&#13;", "&#10;", "&#9;"};
+
+qsizetype Always_Valid_Reference_At(const char* at, const char* end)
+{
+    for (const std::string_view reference : Always_Valid_References)
+        if (end - at >= qsizetype(reference.size()) && std::equal(reference.begin(), reference.end(), at))
+            return qsizetype(reference.size());
+    return 0;
+}
+
+// A value with any other '&' is left whole to expat: a space after a bare '&'
+// is what makes it a fault of form rather than a reference to an unknown name.
+void Plain_Value(char* at, char* end)
+{
+    for (char* amp = at; (amp = Find(amp, end, '&')) != end; ++amp)
+        if (!Always_Valid_Reference_At(amp, end))
+            return;
+    for (char* c = at; c < end; ++c)
+        *c = *c == ' ' ? 'x' : *c;
+    for (char* amp = at; (amp = Find(amp, end, '&')) != end;)
+        amp = std::fill_n(amp, Always_Valid_Reference_At(amp, end), 'x');
+}
+
+} // namespace
+
+void Plain_Attribute_Values(char* at, char* const end)
+{
+    // A NUL byte: UTF-16, or no XML at all.
+    if (Find(at, end, '\0') != end)
+        return;
+    if (end - at >= 3 && std::string_view(at, 3) == "\xEF\xBB\xBF")
+        at += 3;
+    // Only inside the root element: around it expat reads a quote as the
+    // start of a literal that may run on past the next '<' and into a value,
+    // and judges it by the byte that follows.
+    int depth = 0;
+    for (;;) {
+        if (depth == 0) {
+            while (at < end && Is_Blank(*at))
+                ++at;
+            if (at == end || *at != '<')
+                return;
+        } else if ((at = Find(at, end, '<')) == end) {
+            return;
+        }
+        if (++at == end)
+            return;
+        if (*at == '?') {
+            at = Past(at + 1, end, "?>");
+        } else if (*at == '!') {
+            if (end - at >= 3 && std::string_view(at, 3) == "!--")
+                at = Past(at + 3, end, "-->");
+            else if (depth > 0 && end - at >= 8 && std::string_view(at, 8) == "![CDATA[")
+                at = Past(at + 8, end, "]]>");
+            else
+                return; // a document type: refused whatever follows
+        } else if (*at == '/') {
+            if (--depth <= 0)
+                return; // the root's end: no value follows
+            at = Past(at, end, ">");
+        } else {
+            // A start tag: its name, then name="value" pairs. Whether the
+            // names are names is for expat to say.
+            while (at < end && !Is_Blank(*at) && *at != '>' && *at != '/')
+                ++at;
+            for (;;) {
+                while (at < end && Is_Blank(*at))
+                    ++at;
+                if (at == end)
+                    return;
+                if (*at == '>') {
+                    ++at;
+                    ++depth;
+                    break;
+                }
+                if (*at == '/') {
+                    if (end - at < 2 || at[1] != '>' || depth == 0)
+                        return;
+                    at += 2;
+                    break;
+                }
+                const char* const name = at;
+                while (at < end && !Is_Blank(*at) && std::string_view("=<>/\"'").find(*at) == std::string_view::npos)
+                    ++at;
+                while (at < end && Is_Blank(*at))
+                    ++at;
+                if (at == name || at == end || *at != '=')
+                    return;
+                ++at;
+                while (at < end && Is_Blank(*at))
+                    ++at;
+                if (at == end || (*at != '"' && *at != '\''))
+                    return;
+                const char quote = *at++;
+                char* const close = Find(at, end, quote);
+                if (close == end || Find(at, close, '<') != close)
+                    return;
+                Plain_Value(at, close);
+                at = close + 1;
+            }
+        }
+        if (!at)
+            return;
+    }
+}
+
+namespace {
+
 struct Parser_Owner {
     XML_Parser parser;
     ~Parser_Owner()
@@ -126,16 +254,27 @@ bool Check_Well_Formed(QByteArrayView bytes, const QString& name, QString* error
     XML_SetEntityDeclHandler(owner.parser, On_Entity_Declaration);
     XML_SetParamEntityParsing(owner.parser, XML_PARAM_ENTITY_PARSING_NEVER);
 
-    // The whole file in one call (expat takes an int length).
-    const char* at = bytes.data();
-    qsizetype left = bytes.size();
     XML_Status status = XML_STATUS_OK;
-    do {
-        const int chunk = int(std::min<qsizetype>(left, INT_MAX / 2));
-        left -= chunk;
-        status = XML_Parse(owner.parser, at, chunk, left == 0 ? XML_TRUE : XML_FALSE);
-        at += chunk;
-    } while (status == XML_STATUS_OK && left > 0);
+    if (!bytes.isEmpty() && bytes.size() <= INT_MAX / 2) {
+        // Into expat's own buffer, as XML_Parse would copy it, with the
+        // attribute values made plain there.
+        char* const buffer = static_cast<char*>(XML_GetBuffer(owner.parser, int(bytes.size())));
+        if (buffer) {
+            std::memcpy(buffer, bytes.data(), std::size_t(bytes.size()));
+            Plain_Attribute_Values(buffer, buffer + bytes.size());
+        }
+        status = buffer ? XML_ParseBuffer(owner.parser, int(bytes.size()), XML_TRUE) : XML_STATUS_ERROR;
+    } else {
+        // The whole file in one call (expat takes an int length).
+        const char* at = bytes.data();
+        qsizetype left = bytes.size();
+        do {
+            const int chunk = int(std::min<qsizetype>(left, INT_MAX / 2));
+            left -= chunk;
+            status = XML_Parse(owner.parser, at, chunk, left == 0 ? XML_TRUE : XML_FALSE);
+            at += chunk;
+        } while (status == XML_STATUS_OK && left > 0);
+    }
     if (status == XML_STATUS_OK)
         return true;
     if (error) {

@@ -64,6 +64,20 @@ Xml_Load_Result Load_Xml_In_Place(
 // names the file, the reason and the line.
 bool Check_Well_Formed(QByteArrayView bytes, const QString& name, QString* error);
 
+// What Check_Well_Formed hands expat in place of the bytes between at and
+// end, rewritten where they lie: in each attribute value of the root element
+// and the elements inside it whose every '&' begins "&quot;", "&apos;",
+// "&amp;", "&lt;", "&gt;", "&#13;", "&#10;" or "&#9;", each space and each of
+// these references becomes as many 'x'. expat takes a value holding a
+// reference or two spaces in a row apart one token at a time, each space and
+// each reference on its own, several times slower than a plain value, which
+// it keeps whole. The value's characters are valid either way and no line
+// break moves, so expat finds the same fault on the same line, or none. Only
+// what is certainly a value is touched: anything unexpected before it (text
+// or a document type before the root, a NUL byte, a tag out of shape) leaves
+// the rest of the bytes as they are, for expat to judge.
+void Plain_Attribute_Values(char* at, char* end);
+
 // The document as the tool writes it: no declaration, no indentation, UTF-8.
 QByteArray Xml_To_Bytes(const pugi::xml_document& doc);
 

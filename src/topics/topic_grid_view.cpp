@@ -321,6 +321,10 @@ const Topic_Grid_Delegate::Shown_Line& Topic_Grid_Delegate::Line_Of(
         shown.Text = text;
         shown.Width = width;
         Lay_Out_Line(shown, option);
+    } else {
+        // The same text read again (the file reloaded at each opening): the
+        // model's copy is kept so that the old one is freed.
+        shown.Text = text;
     }
     return shown;
 }
@@ -394,9 +398,11 @@ void Topic_Grid_Delegate::Lay_Out_Line(Shown_Line& shown, const QStyleOptionView
     }
 }
 
-void Topic_Grid_Delegate::Forget_Shown_Lines()
+void Topic_Grid_Delegate::Forget_Lines_Outside(int rows, int columns)
 {
-    shown_lines_.clear();
+    shown_lines_.removeIf([rows, columns](const QHash<quint64, Shown_Line>::iterator& line) {
+        return int(line.key() >> 32) >= rows || int(quint32(line.key())) >= columns;
+    });
 }
 
 void Topic_Grid_Delegate::Commit_Open_Editor()
@@ -427,8 +433,11 @@ Topic_Grid_View::Topic_Grid_View(Topic_Grid_Kind kind, const bool& enter_jumps_f
 {
     setModel(model_);
     setItemDelegate(delegate_);
-    // A new file is laid out afresh rather than kept beside the old one.
-    connect(model_, &QAbstractItemModel::modelReset, delegate_, &Topic_Grid_Delegate::Forget_Shown_Lines);
+    // The file is read again at every opening, mostly as it was: a cell's
+    // line is laid out again only when its text or width differs, and none is
+    // kept for a cell that is gone.
+    connect(model_, &QAbstractItemModel::modelReset, delegate_,
+        [this] { delegate_->Forget_Lines_Outside(model_->rowCount(), model_->columnCount()); });
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed

@@ -68,8 +68,8 @@ public:
     // Writes an edit still open into its cell and closes the editor.
     void Commit_Open_Editor();
 
-    // Drops the lines kept for painting (new texts in every cell).
-    void Forget_Shown_Lines();
+    // Drops the lines kept for painting of cells outside rows x columns.
+    void Forget_Lines_Outside(int rows, int columns);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

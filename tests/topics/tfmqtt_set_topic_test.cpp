@@ -419,6 +419,15 @@ TEST(Topic_Grid_View, CellsLookAsTheStyleDrawsThemLongTemplatesElided)
     set(6, Pub_Template, QStringLiteral("x").repeated(12));
     std::tie(painted, styled) = Painted_And_Styled(grid);
     EXPECT_TRUE(painted == styled);
+
+    // ... and a reload of every text at once, some of them as they were.
+    Text_Grid reloaded = grid.grid_model()->grid();
+    reloaded.Set_Cell(1, Pub_Template, QStringLiteral("short"));
+    reloaded.Set_Cell(2, Pub_Template, QString(reloaded.Cell(2, Pub_Template))); // equal, not shared
+    reloaded.Set_Cell(8, Pub_Template, json);
+    grid.grid_model()->Set_Grid(std::move(reloaded));
+    std::tie(painted, styled) = Painted_And_Styled(grid);
+    EXPECT_TRUE(painted == styled);
 }
 
 TEST_F(Editor_Fixture, UndoAndRedoEveryKindOfChange)
