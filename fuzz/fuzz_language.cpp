@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const QString& text = table.text(i);
         if (text.constData() == built_in.text(i).constData())
             continue;
-        if (i >= table.Overridable_Count() || text.contains(u'\n') || text.contains(u'\r'))
+        if (!table.Overridable(i) || text.contains(u'\n') || text.contains(u'\r'))
             std::abort();
         written += Language_File_Entry(i, text);
     }

@@ -121,7 +121,7 @@ void Message_Table::Apply_Language_Text(const QString& text)
         if (field_length <= 0)
             continue;
         const auto number = Read_Whole_Number(QStringView(Trim_Blanks(QStringView(line).mid(3, field_length))));
-        if (!number || *number < 0 || *number >= overridable_count_)
+        if (!number || !Overridable(*number))
             continue;
         QString value = Trim_Blanks(QStringView(line).mid(eq + 1));
         if (value.isEmpty())
@@ -172,9 +172,11 @@ QByteArray Language_File(const Message_Table& table)
         out += Language_File_Entry(i, table.text(i));
     out += QStringLiteral("Entries %1 to %2 keep their English text in every language:\n")
                .arg(table.Overridable_Count())
-               .arg(Message_Count - 1);
-    for (int i = table.Overridable_Count(); i < Message_Count; ++i)
+               .arg(Added_Messages_First - 1);
+    for (int i = table.Overridable_Count(); i < Added_Messages_First; ++i)
         out += QStringLiteral("  %1 = %2\n").arg(i).arg(table.text(i));
+    for (int i = Added_Messages_First; i < Message_Count; ++i)
+        out += Language_File_Entry(i, table.text(i));
     return QByteArray("\xEF\xBB\xBF") + out.toUtf8();
 }
 

@@ -7,7 +7,11 @@
 
 namespace velota {
 
-constexpr int Message_Count = 5300;
+// Indices 0 to 5299 are the tool's original table; texts added since take
+// the indices from Added_Messages_First on, which a language file may replace
+// like the lower part.
+constexpr int Added_Messages_First = 5300;
+constexpr int Message_Count = 5600;
 
 // A language file larger than this is not read. The built-in table written as
 // a file takes about 90 KB (twice that in UTF-16); the limit leaves ample room
@@ -32,6 +36,11 @@ public:
     void set_text(int index, const QString& text) { texts_[index] = text; }
     int size() const { return int(texts_.size()); }
     int Overridable_Count() const { return overridable_count_; }
+    // Whether a language file may replace this entry.
+    bool Overridable(int index) const
+    {
+        return (index >= 0 && index < overridable_count_) || (index >= Added_Messages_First && index < Message_Count);
+    }
 
 private:
     QStringList texts_;
@@ -60,7 +69,7 @@ QString Load_Language(Message_Table& table, const QString& language_dir, const Q
 QByteArray Built_In_Language_File();
 
 // A table written as a language file: applied to the built-in table, it gives
-// this table's entries below Overridable_Count.
+// this table's overridable entries.
 QByteArray Language_File(const Message_Table& table);
 
 // One line of that file.

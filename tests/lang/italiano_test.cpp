@@ -36,7 +36,7 @@ TEST(Italiano, TranslatesEveryBuiltInEntryAndReadsBackWhole)
     Message_Table table;
     std::set<int> built_in;
     for (std::size_t i = 0; i < Builtin_Message_Count; ++i)
-        if (Builtin_Messages[i].index < table.Overridable_Count())
+        if (table.Overridable(Builtin_Messages[i].index))
             built_in.insert(Builtin_Messages[i].index);
     EXPECT_EQ(lines, built_in);
 

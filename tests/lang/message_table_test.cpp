@@ -32,7 +32,7 @@ QByteArray Utf16(const QString& text, bool big_endian)
 TEST(MessageTable, HoldsTheBuiltInTextsExactly)
 {
     Message_Table table;
-    ASSERT_EQ(table.size(), 5300);
+    ASSERT_EQ(table.size(), 5600);
     EXPECT_EQ(table.Overridable_Count(), 5100);
     EXPECT_EQ(table.text(0), "Begin");
     EXPECT_EQ(table.text(9), "None Configuration Opened ");
@@ -50,7 +50,7 @@ TEST(MessageTable, HoldsTheBuiltInTextsExactly)
     std::set<int> seen;
     for (std::size_t i = 0; i < Builtin_Message_Count; ++i) {
         const int index = Builtin_Messages[i].index;
-        EXPECT_TRUE(index >= 0 && index < 5300) << index;
+        EXPECT_TRUE(index >= 0 && index < Message_Count) << index;
         EXPECT_TRUE(seen.insert(index).second) << "index listed twice: " << index;
     }
 }
@@ -74,6 +74,9 @@ TEST(LanguageFile, ReadsEachLineByTheRules)
         {"str12 =Info", 12, builtin12},
         {"STR-1 =Info", 1, builtin1},
         {"STR5100 =Info", 12, builtin12},
+        {"STR5100 =Info", 5100, Message_Table().text(5100)}, // the fixed English block
+        {"STR5300 =Aggiunto", 5300, "Aggiunto"},               // texts added later translate
+        {"STR5600 =Info", 12, builtin12},
         {"STR$C =Hex", 12, "Hex"},
         {"STR12 Info", 12, builtin12},
         {"STR12 =", 12, builtin12},
@@ -153,8 +156,10 @@ TEST(LanguageFile, BuiltInTableWrittenAsAFileChangesNothing)
     const QByteArray file = Built_In_Language_File();
     ASSERT_TRUE(file.startsWith("\xEF\xBB\xBF"));
     Message_Table table;
-    for (int i = 0; i < table.Overridable_Count(); ++i)
-        table.set_text(i, QStringLiteral("changed"));
+    for (int i = 0; i < table.size(); ++i) {
+        if (table.Overridable(i))
+            table.set_text(i, QStringLiteral("changed"));
+    }
     table.Apply_Language_Text(Decode_Language_File(file));
     const Message_Table builtin;
     for (int i = 0; i < builtin.size(); ++i)

@@ -1,0 +1,40 @@
+#pragma once
+// Where a project keeps its files. Every path into a project folder, and the
+// names of the tool's own files beside it, are made here and nowhere else.
+
+#include <QString>
+
+namespace velota {
+
+// The names as they stand inside the project folder.
+inline const QString ParGen_File_Name = QStringLiteral("ParGen.xml");
+inline const QString Topic_File_Name = QStringLiteral("MQTT_Set_Topic.xml");
+inline const QString Bin_Folder_Name = QStringLiteral("bin");
+inline const QString Bank1_File_Name = QStringLiteral("bank1.bin");
+inline const QString Bank2_File_Name = QStringLiteral("bank2.bin");
+
+// The tool's settings file in the workspace, and the updater's job file
+// beside the updater.
+inline const QString Settings_File_Name = QStringLiteral("Velota.xml");
+inline const QString Job_File_Name = QStringLiteral("Ethernet_Update.xml");
+
+// The paths of one project's files; an empty project path gives empty paths,
+// so nothing is ever read from or written to the working folder by mistake.
+struct Project_Layout {
+    QString Folder;
+
+    Project_Layout() = default;
+    explicit Project_Layout(QString folder) : Folder(std::move(folder)) {}
+
+    QString ParGen_File() const;
+    QString Topic_File() const;
+    QString Bin_Dir() const;
+    QString Bank1_File() const;
+    QString Bank2_File() const;
+};
+
+// Bank files written into another folder (velota-cli compile --out).
+QString Bank1_File_In(const QString& folder);
+QString Bank2_File_In(const QString& folder);
+
+} // namespace velota
