@@ -1,6 +1,7 @@
 #include "app/projects.h"
 
 #include "common/paths.h"
+#include "project/project_layout.h"
 #include "lang/message_table.h"
 
 #include <QDir>
@@ -25,7 +26,7 @@ int Create_New_Project(Run_State& state, const QString& name)
     // any other name the file system cannot take.
     if (!Is_Plain_Folder_Name(name) || !QDir().mkdir(folder))
         return 105;
-    QDir().mkpath(Join_Path(folder, QStringLiteral("bin")));
+    QDir().mkpath(Project_Layout(folder).Bin_Dir());
     state.Project_Name = name;
     state.Project_Path = folder;
     Set_Files(state);

@@ -4,6 +4,7 @@
 #include "app/workspace.h"
 #include "common/paths.h"
 #include "common/xml_file.h"
+#include "project/project_layout.h"
 #include "lang/message_table.h"
 
 #include <QDir>
@@ -48,8 +49,8 @@ void Set_Default_Settings(Run_State& state)
 
 void Take_Settings(const pugi::xml_document& doc, Run_State& state)
 {
-    // The first node of the file is the settings root, whatever its name.
-    const pugi::xml_node root = doc.first_child();
+    // The document element is the settings root, whatever its name.
+    const pugi::xml_node root = Document_Root(doc);
     state.Project_Name = Value_Or(root, "lastproj", "projectname", QString());
     state.Device_IP = Value_Or(root, "lastipadd", "ipaddress", Default_Device_IP);
     state.Language_Name = Value_Or(root, "lastlang", "language", Default_Language);
@@ -73,7 +74,7 @@ void Read_Settings_Bytes(const QByteArray& bytes, Run_State& state)
 {
     Set_Default_Settings(state);
     pugi::xml_document doc;
-    if (Load_Xml_Bytes(bytes, QStringLiteral("Velota.xml"), doc, Blank_Texts::Keep).status == Xml_Status::Loaded)
+    if (Load_Xml_Bytes(bytes, Settings_File_Name, doc, Blank_Texts::Keep).status == Xml_Status::Loaded)
         Take_Settings(doc, state);
 }
 

@@ -2,6 +2,7 @@
 
 #include "state/run_state.h"
 #include "common/paths.h"
+#include "project/project_layout.h"
 #include "image/bank_files.h"
 #include "image/compile_image.h"
 
@@ -40,10 +41,10 @@ int Run_Compile(const QStringList& args)
         return 1;
     }
     if (out.isEmpty())
-        out = Join_Path(project, QStringLiteral("bin"));
+        out = Project_Layout(project).Bin_Dir();
 
-    const Project_Files files{Join_Path(project, QStringLiteral("ParGen.xml")),
-        Join_Path(project, QStringLiteral("MQTT_Set_Topic.xml"))};
+    const Project_Layout layout(project);
+    const Project_Files files{layout.ParGen_File(), layout.Topic_File()};
     Project_Sources sources;
     QString error;
     if (!Read_Project_Sources(files, sources, &error)) {
@@ -62,8 +63,8 @@ int Run_Compile(const QStringList& args)
         std::fprintf(stderr, "%s\n", qPrintable(result.Error));
         return 1;
     }
-    const QString bank1 = Join_Path(out, QStringLiteral("bank1.bin"));
-    const QString bank2 = Join_Path(out, QStringLiteral("bank2.bin"));
+    const QString bank1 = Bank1_File_In(out);
+    const QString bank2 = Bank2_File_In(out);
     if (!Write_Bank_Files(bank1, bank2, result.Images, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;

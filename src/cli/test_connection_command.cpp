@@ -2,6 +2,7 @@
 
 #include "commission/broker_test.h"
 #include "common/paths.h"
+#include "project/project_layout.h"
 #include "common/read_file.h"
 #include "common/xml_file.h"
 
@@ -19,7 +20,7 @@ int Run_Test_Connection(const QStringList& args)
         std::fprintf(stderr, "%s is not a project folder.\n", qPrintable(args.first()));
         return 2;
     }
-    const QString path = Join_Path(args.first(), QStringLiteral("ParGen.xml"));
+    const QString path = Project_Layout(args.first()).ParGen_File();
     File_Read read = Read_Regular_File(path, Max_Project_File_Size);
     if (read.Status == Read_Status::Failed) {
         std::fprintf(stderr, "%s\n", qPrintable(read.Error));

@@ -1,6 +1,7 @@
 #include "cli/commands.h"
 
 #include "common/paths.h"
+#include "project/project_layout.h"
 #include "common/safe_save.h"
 #include "topics/topic_check.h"
 #include "topics/topic_csv.h"
@@ -26,7 +27,7 @@ bool Read_Grids(const QString& project, Text_Grid& publish, Text_Grid& subscribe
     }
     Topic_Tables tables;
     QString error;
-    if (Read_Topic_File(Join_Path(project, QStringLiteral("MQTT_Set_Topic.xml")), tables, error) == Topic_Load::Failed) {
+    if (Read_Topic_File(Project_Layout(project).Topic_File(), tables, error) == Topic_Load::Failed) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return false;
     }
@@ -104,7 +105,7 @@ int Import(const QString& project, const QString& dir)
         std::printf("%s\nNothing was written.\n", qPrintable(Topic_Check_Text(check)));
         return 1;
     }
-    const QString topic_file = Join_Path(project, QStringLiteral("MQTT_Set_Topic.xml"));
+    const QString topic_file = Project_Layout(project).Topic_File();
     QString error;
     if (!Save_Topic_Tables(topic_file, tables, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));

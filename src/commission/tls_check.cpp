@@ -1,7 +1,7 @@
 #include "commission/tls_check.h"
 
 #include "lang/message_table.h"
-#include "params/pargen.h"
+#include "project/pargen_file.h"
 
 namespace velota {
 

@@ -348,6 +348,11 @@ bool Save_Xml_File(const QString& path, const QByteArray& document, QString* err
     return Save_File_Atomically(path, document, error);
 }
 
+pugi::xml_node Document_Root(const pugi::xml_document& doc)
+{
+    return doc.document_element();
+}
+
 bool Child_Text(pugi::xml_node parent, const char* name, QString& text)
 {
     const pugi::xml_node element = parent.child(name);

@@ -86,6 +86,12 @@ QByteArray Xml_To_Bytes(const pugi::xml_document& doc);
 // is refused rather than written into a file no reader would accept.
 bool Save_Xml_File(const QString& path, const QByteArray& document, QString* error);
 
+// The document element: what a reader takes as the file's root. An XML
+// declaration, comments and processing instructions before it are passed
+// over, as any XML editor or script may write them; a null node when the
+// document holds no element.
+pugi::xml_node Document_Root(const pugi::xml_document& doc);
+
 // The first child element with this name, when its content is a single text
 // (or nothing). Anything else counts as a missing element.
 bool Child_Text(pugi::xml_node parent, const char* name, QString& text);

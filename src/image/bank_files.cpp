@@ -1,5 +1,7 @@
 #include "image/bank_files.h"
 
+#include "project/project_layout.h"
+
 #include "common/paths.h"
 #include "common/read_file.h"
 #include "common/safe_save.h"
@@ -156,9 +158,8 @@ bool Write_Bank_Files(const QString& bank1_path, const QString& bank2_path, cons
 
 bool Write_Bank_Files(const QString& project_path, const Bank_Images& images, QString* error)
 {
-    const QString bin = Join_Path(project_path, QStringLiteral("bin"));
-    return Write_Bank_Files(Join_Path(bin, QStringLiteral("bank1.bin")), Join_Path(bin, QStringLiteral("bank2.bin")),
-        images, error);
+    const Project_Layout layout(project_path);
+    return Write_Bank_Files(layout.Bank1_File(), layout.Bank2_File(), images, error);
 }
 
 } // namespace velota

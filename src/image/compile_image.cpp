@@ -56,13 +56,18 @@ bool Fill_Records(Project_Sources sources, TBank1_Record& bank1, TMQTT& mqtt, QS
         pugi::xml_document doc;
         if (!Parse(*sources.ParGen, sources.ParGen_Name, doc, Blank_Texts::Keep, error))
             return false;
-        Compile_General_Parameters(doc.first_child(), bank1, mqtt);
+        QString refused;
+        if (!Compile_General_Parameters(Element_Texts(Document_Root(doc)), bank1, mqtt, &refused)) {
+            if (error)
+                *error = QStringLiteral("%1: %2").arg(sources.ParGen_Name, refused);
+            return false;
+        }
     }
     if (sources.Topics) {
         pugi::xml_document doc;
         if (!Parse(*sources.Topics, sources.Topic_Name, doc, Blank_Texts::Drop, error))
             return false;
-        if (!Compile_Topic_Tables(doc.first_child(), sources.Topic_Name, mqtt, error))
+        if (!Compile_Topic_Tables(Document_Root(doc), sources.Topic_Name, mqtt, error))
             return false;
     }
     return true;

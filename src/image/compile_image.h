@@ -7,6 +7,7 @@
 //   serialise            -> Serialise_Bank2, Serialise_Bank1 + checksum
 //   write both files     -> Write_Bank_Files            (bank_files.h)
 
+#include "project/project_layout.h"
 #include "state/run_state.h"
 #include "image/bank1_record.h"
 #include "image/mqtt_record.h"
@@ -32,9 +33,9 @@ struct Compile_Result {
 // exist. The names are used in error texts.
 struct Project_Sources {
     std::optional<QByteArray> ParGen;
-    QString ParGen_Name = QStringLiteral("ParGen.xml");
+    QString ParGen_Name = ParGen_File_Name;
     std::optional<QByteArray> Topics;
-    QString Topic_Name = QStringLiteral("MQTT_Set_Topic.xml");
+    QString Topic_Name = Topic_File_Name;
 };
 
 // Reads both files from disk: a missing file is not an error; a folder, FIFO,

@@ -414,6 +414,18 @@ const Builtin_Message Builtin_Messages[] = {
     {5229, "Error WiFi - IP Address 2 !! Gateway 2 must be between 0 and 255"},
     {5230, "Error WiFi - IP Address 2 !! Gateway 3 must be between 0 and 255"},
     {5231, "Error WiFi - IP Address 2 !! Gateway 4 must be between 0 and 255"},
+    {5300, "Error MQTT!! Server URL must not be empty"},
+    {5301, "Error MQTT!! Server Port must be between 0 and 65535"},
+    {5302, "Error MQTT!! Keep Alive must be between 0 and 65535 seconds"},
+    {5303, "Error MQTT!! Asynchronous Send Time must be between 0 and 2147483647"},
+    {5304, "%1: %2 holds \"%3\"; the parameter editor will save \"%4\" in its place."},
+    {5305, "%1: the element %2 is not a parameter; the parameter editor drops it at its next save."},
+    {5306, "%1: %2 holds \"%3\", which the compile does not read as a number; the image gets %4."},
+    {5307, "%1: %2 holds \"%3\", which its image field cannot hold; the image keeps only its low bits."},
+    {5308, "%1: %2 holds \"%3\", outside what the device takes; the image gets 0."},
+    {5309, "%1: %2 holds \"%3\", which the compile reads as off."},
+    {5310, "The image changes with that save."},
+    {5311, "%1: %2 is missing; the compile takes %3, while the parameter editor shows and saves \"%4\"."},
 };
 
 const std::size_t Builtin_Message_Count = sizeof(Builtin_Messages) / sizeof(Builtin_Messages[0]);

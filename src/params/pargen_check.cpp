@@ -1,6 +1,7 @@
 #include "params/pargen_check.h"
 
 #include "common/text_rules.h"
+#include "project/pargen_messages.h"
 
 #include <initializer_list>
 
@@ -36,6 +37,17 @@ bool Port_Ok(const QString& text)
 {
     // 10000 is the device's own service port.
     return In_Range(text, 0, 65535) && Number(text) != 10000;
+}
+
+// A session number as the image holds it. An empty text keeps its meaning
+// where the editor's own default is empty: the compile then takes its default.
+bool Image_Number_Ok(PG_Key key, const QString& text)
+{
+    const PG_Key_Info& info = Key_Info(key);
+    if (text.isEmpty() && *info.Missing == '\0')
+        return true;
+    const std::optional<int32_t> value = Read_Whole_Number(QStringView(text));
+    return value && *value >= 0 && *value <= info.Image;
 }
 
 } // namespace
@@ -89,6 +101,13 @@ int Controllo_Dati(const ParGen& p)
         }
     }
     check(In_Range(p.NTP_Poll_Time, 0, 10000000) ? 0 : 618);
+
+    // The broker session, in the order the editor shows its fields: the
+    // device needs an address, and every number must fit its image field.
+    check(Trim_Blanks(QStringView(p.MQTT_Server_URL)).isEmpty() ? Msg_MQTT_Server_URL_Required : 0);
+    check(Image_Number_Ok(PG_Key::MQTT_Server_Port, p.MQTT_Server_Port) ? 0 : Msg_MQTT_Server_Port_Range);
+    check(Image_Number_Ok(PG_Key::MQTT_Keep_Alive, p.MQTT_Keep_Alive) ? 0 : Msg_MQTT_Keep_Alive_Range);
+    check(Image_Number_Ok(PG_Key::MQTT_ASync_Send_Time, p.MQTT_ASync_Send_Time) ? 0 : Msg_MQTT_ASync_Send_Time_Range);
     return failed;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The checks the parameter editor runs on OK, before ParGen.xml is written:
-// the numeric fields the device cannot work without.
+// the numeric fields the device cannot work without, then the broker session
+// (its address, and numbers the image can hold).
 
-#include "params/pargen.h"
+#include "project/pargen_file.h"
 
 namespace velota {
 

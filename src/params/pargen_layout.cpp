@@ -14,22 +14,25 @@ constexpr Row_Info Rows[] = {
 #undef VELOTA_ROW
 };
 
-// Each chain runs through its addresses, every address first byte first.
-constexpr std::array<const char*, 52> Byte_Fields = {
-    "Ethernet_IP1", "Ethernet_IP2", "Ethernet_IP3", "Ethernet_IP4",
-    "Ethernet_SM1", "Ethernet_SM2", "Ethernet_SM3", "Ethernet_SM4",
-    "Ethernet_GAT1", "Ethernet_GAT2", "Ethernet_GAT3", "Ethernet_GAT4",
-    "Eth_Conn_Primary_DNS1", "Eth_Conn_Primary_DNS2", "Eth_Conn_Primary_DNS3", "Eth_Conn_Primary_DNS4",
-    "Eth_Conn_Secondary_DNS1", "Eth_Conn_Secondary_DNS2", "Eth_Conn_Secondary_DNS3", "Eth_Conn_Secondary_DNS4",
-    "WiFi_IP1", "WiFi_IP2", "WiFi_IP3", "WiFi_IP4",
-    "WiFi_SM1", "WiFi_SM2", "WiFi_SM3", "WiFi_SM4",
-    "WiFi_GAT1", "WiFi_GAT2", "WiFi_GAT3", "WiFi_GAT4",
-    "WiFi_IP2_IP1", "WiFi_IP2_IP2", "WiFi_IP2_IP3", "WiFi_IP2_IP4",
-    "WiFi_IP2_SM1", "WiFi_IP2_SM2", "WiFi_IP2_SM3", "WiFi_IP2_SM4",
-    "WiFi_IP2_GAT1", "WiFi_IP2_GAT2", "WiFi_IP2_GAT3", "WiFi_IP2_GAT4",
-    "WiFi_DHCP_First_IP1", "WiFi_DHCP_First_IP2", "WiFi_DHCP_First_IP3", "WiFi_DHCP_First_IP4",
-    "WiFi_DHCP_SM1", "WiFi_DHCP_SM2", "WiFi_DHCP_SM3", "WiFi_DHCP_SM4",
+// Each chain runs through its addresses, every address first byte first;
+// the four bytes of an address are consecutive keys.
+constexpr PG_Key Address_Firsts[] = {
+    PG_Key::Ethernet_IP1, PG_Key::Ethernet_SM1, PG_Key::Ethernet_GAT1,
+    PG_Key::Eth_Conn_Primary_DNS1, PG_Key::Eth_Conn_Secondary_DNS1,
+    PG_Key::WiFi_IP1, PG_Key::WiFi_SM1, PG_Key::WiFi_GAT1,
+    PG_Key::WiFi_IP2_IP1, PG_Key::WiFi_IP2_SM1, PG_Key::WiFi_IP2_GAT1,
+    PG_Key::WiFi_DHCP_First_IP1, PG_Key::WiFi_DHCP_SM1,
 };
+
+const std::array<const char*, 52> Byte_Fields = [] {
+    std::array<const char*, 52> names {};
+    std::size_t at = 0;
+    for (PG_Key first : Address_Firsts) {
+        for (int i = 0; i < 4; ++i)
+            names[at++] = Key_Name(PG_Key(int(first) + i));
+    }
+    return names;
+}();
 
 // Index of the last byte of each chain in Byte_Fields.
 constexpr int Chain_Ends[] = {11, 19, 31, 43, 51};
@@ -44,6 +47,16 @@ const char* Row_Name(PG_Row row)
 int Row_Panel(PG_Row row)
 {
     return Rows[int(row)].panel;
+}
+
+PG_Row Key_Row(PG_Key key)
+{
+    static constexpr PG_Row rows[] = {
+#define VELOTA_PG_ROW(X, name, kind, entries, no_file, missing, compile, compile_default, image, row) PG_Row::row,
+        VELOTA_PARGEN_SCHEMA(VELOTA_PG_ROW, ~)
+#undef VELOTA_PG_ROW
+    };
+    return rows[int(key)];
 }
 
 ParGen_Layout Layout_ParGen(const ParGen& p)

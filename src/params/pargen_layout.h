@@ -3,7 +3,7 @@
 // values alone, and the address chains the point key moves along. The
 // window only applies these.
 
-#include "params/pargen.h"
+#include "project/pargen_file.h"
 
 #include <QString>
 #include <QStringView>
@@ -98,6 +98,9 @@ inline constexpr int PG_Panel_Count = 8;
 // The row's name as written above, and its panel (1 to 8).
 const char* Row_Name(PG_Row row);
 int Row_Panel(PG_Row row);
+
+// The row that shows a key of ParGen.xml, as its schema row says.
+PG_Row Key_Row(PG_Key key);
 
 struct Row_Layout {
     bool Shown = true;

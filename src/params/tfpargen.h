@@ -2,7 +2,7 @@
 // Set Communication: the general parameters as a stack of eight collapsible
 // panels, checked on OK and written to ParGen.xml.
 
-#include "params/pargen.h"
+#include "project/pargen_file.h"
 #include "params/pargen_layout.h"
 
 #include <QDialog>

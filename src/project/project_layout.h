@@ -17,6 +17,7 @@ inline const QString Bank2_File_Name = QStringLiteral("bank2.bin");
 // beside the updater.
 inline const QString Settings_File_Name = QStringLiteral("Velota.xml");
 inline const QString Job_File_Name = QStringLiteral("Ethernet_Update.xml");
+inline const QString Updater_Log_File_Name = QStringLiteral("Ethernet_Update.log");
 
 // The paths of one project's files; an empty project path gives empty paths,
 // so nothing is ever read from or written to the working folder by mistake.

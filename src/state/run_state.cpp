@@ -1,6 +1,7 @@
 #include "state/run_state.h"
 
 #include "common/paths.h"
+#include "project/project_layout.h"
 
 namespace velota {
 
@@ -15,23 +16,24 @@ void Set_Workspace(Run_State& state, const QString& exe_dir, const QString& work
 
 void Set_Files(Run_State& state)
 {
-    state.Files.ParGen_File = Join_Path(state.Project_Path, QStringLiteral("ParGen.xml"));
-    state.Files.Topic_File = Join_Path(state.Project_Path, QStringLiteral("MQTT_Set_Topic.xml"));
+    const Project_Layout layout(state.Project_Path);
+    state.Files.ParGen_File = layout.ParGen_File();
+    state.Files.Topic_File = layout.Topic_File();
 }
 
 QString Run_State::Bank1_File() const
 {
-    return Join_Path(Join_Path(Project_Path, QStringLiteral("bin")), QStringLiteral("bank1.bin"));
+    return Project_Layout(Project_Path).Bank1_File();
 }
 
 QString Run_State::Bank2_File() const
 {
-    return Join_Path(Join_Path(Project_Path, QStringLiteral("bin")), QStringLiteral("bank2.bin"));
+    return Project_Layout(Project_Path).Bank2_File();
 }
 
 QString Run_State::Settings_File() const
 {
-    return Join_Path(Workspace_Dir.isEmpty() ? Exe_Dir : Workspace_Dir, QStringLiteral("Velota.xml"));
+    return Join_Path(Workspace_Dir.isEmpty() ? Exe_Dir : Workspace_Dir, Settings_File_Name);
 }
 
 } // namespace velota

@@ -4,13 +4,14 @@
 #include <QByteArray>
 #include <QString>
 
+#include "project/project_layout.h"
+
 namespace velota {
 
 struct Run_State;
 
 enum Update_Option { Firmware_And_Configuration = 0, Firmware_Only = 1, Configuration_Only = 2 };
 
-inline const QString Job_File_Name = QStringLiteral("Ethernet_Update.xml");
 inline const QString Updater_Name = QStringLiteral("Ethernet_Update");
 inline const QString Firmware_File_Name = QStringLiteral("Dev4821.sim");
 

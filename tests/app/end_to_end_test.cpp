@@ -4,7 +4,7 @@
 
 #include "app/tfvelotafirmware.h"
 #include "image/bank_dump.h"
-#include "params/pargen.h"
+#include "project/pargen_file.h"
 #include "support/files.h"
 #include "support/modal.h"
 #include "support/prompt_recorder.h"

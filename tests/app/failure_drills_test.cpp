@@ -5,7 +5,7 @@
 #include "app/settings.h"
 #include "common/safe_save.h"
 #include "image/bank_files.h"
-#include "params/pargen.h"
+#include "project/pargen_file.h"
 #include "support/files.h"
 #include "topics/topic_tables.h"
 

@@ -7,7 +7,7 @@
 #include "cli/commands.h"
 #include "common/xml_file.h"
 #include "image/compile_image.h"
-#include "params/pargen.h"
+#include "project/pargen_file.h"
 #include "topics/topic_csv.h"
 #include "topics/topic_tables.h"
 

@@ -1,4 +1,4 @@
-#include "params/pargen.h"
+#include "project/pargen_file.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -136,7 +136,7 @@ Job_Check Check_Update_Job(const QString& job_path)
                 : loaded.error);
         return check;
     }
-    const pugi::xml_node root = doc.first_child();
+    const pugi::xml_node root = Document_Root(doc);
     if (root.type() != pugi::node_element || std::strcmp(root.name(), "Ethernet_Update") != 0) {
         check.job_problems << QStringLiteral("the job's root element is not Ethernet_Update");
         return check;

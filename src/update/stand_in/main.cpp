@@ -4,6 +4,7 @@
 
 #include "common/paths.h"
 #include "common/safe_save.h"
+#include "project/project_layout.h"
 #include "update/stand_in/job_check.h"
 
 #include <QApplication>
@@ -32,10 +33,10 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const QString dir = QCoreApplication::applicationDirPath();
-    const Job_Check check = Check_Update_Job(Join_Path(dir, QStringLiteral("Ethernet_Update.xml")));
+    const Job_Check check = Check_Update_Job(Join_Path(dir, Job_File_Name));
     const QStringList report = Job_Report(check);
     QString log_error;
-    Save_File_Atomically(Join_Path(dir, QStringLiteral("Ethernet_Update.log")),
+    Save_File_Atomically(Join_Path(dir, Updater_Log_File_Name),
         (report.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(), &log_error);
 
     QWidget window;
