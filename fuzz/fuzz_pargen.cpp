@@ -1,7 +1,7 @@
 // ParGen.xml reader: any bytes give a record or a clear error, and what the
 // writer makes of that record reads back to the same record.
 
-#include "params/pargen.h"
+#include "project/pargen_file.h"
 
 #include <cstdint>
 #include <cstdlib>

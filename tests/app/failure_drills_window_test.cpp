@@ -127,6 +127,7 @@ std::vector<Editor_Case> Editor_Cases()
                 auto* name = e->findChild<QLineEdit*>("E_Eth_Conn_Device_Name");
                 poll->setFocus();
                 QTest::keyClicks(poll, "60");
+                e->findChild<QLineEdit*>("E_MQTT_Server_URL")->setText("b");
                 name->setFocus();
                 QTest::keyClicks(name, "kept");
                 return [name] { return name->text(); };

@@ -95,18 +95,18 @@ TEST(Cli, CheckPrintsTheEditorsFirstFailure)
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(Verdict(run.out), "Error NTP!! Poll Time must be between 0 and 10000000 seconds\n");
 
-    write("<Par_Gen><NTP_Poll_Time>0</NTP_Poll_Time><Ethernet_TCP_Port>10000</Ethernet_TCP_Port></Par_Gen>");
+    write("<Par_Gen><MQTT_Server_URL>b</MQTT_Server_URL><NTP_Poll_Time>0</NTP_Poll_Time><Ethernet_TCP_Port>10000</Ethernet_TCP_Port></Par_Gen>");
     run = Cli({"check", project.path()});
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(Verdict(run.out), "Error Ethernet!! TCP Port must be between 0 and 65535 and different from 10000\n");
 
-    write("<Par_Gen><NTP_Poll_Time>0</NTP_Poll_Time></Par_Gen>");
+    write("<Par_Gen><MQTT_Server_URL>b</MQTT_Server_URL><NTP_Poll_Time>0</NTP_Poll_Time></Par_Gen>");
     run = Cli({"check", project.path()});
     EXPECT_EQ(run.code, 0) << run.out.constData() << run.err.constData();
     EXPECT_TRUE(Verdict(run.out).isEmpty());
 
     // What cannot be read is no verdict on the parameters.
-    write("<Par_Gen><NTP_Poll_Time>0</NTP_Poll_Time>");
+    write("<Par_Gen><MQTT_Server_URL>b</MQTT_Server_URL><NTP_Poll_Time>0</NTP_Poll_Time>");
     run = Cli({"check", project.path()});
     EXPECT_EQ(run.code, 2);
     EXPECT_TRUE(run.err.contains("ParGen.xml")) << run.err.constData();
@@ -134,7 +134,7 @@ TEST(Cli, CheckRunsTheTopicChecksAfterTheParameters)
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(Verdict(run.out), "Error NTP!! Poll Time must be between 0 and 10000000 seconds\n");
 
-    write("ParGen.xml", "<Par_Gen><NTP_Poll_Time>0</NTP_Poll_Time></Par_Gen>");
+    write("ParGen.xml", "<Par_Gen><MQTT_Server_URL>b</MQTT_Server_URL><NTP_Poll_Time>0</NTP_Poll_Time></Par_Gen>");
     run = Cli({"check", project.path()});
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(Verdict(run.out), "Error row 3!! [MQTT Publish] Template not Correct, Check the Keywords\n");

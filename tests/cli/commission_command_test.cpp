@@ -30,7 +30,9 @@ Cli_Lines Cli(const QStringList& args)
 
 QByteArray ParGen_With(const QByteArray& elements)
 {
-    return "<Par_Gen><NTP_Poll_Time>0</NTP_Poll_Time>" + elements + "</Par_Gen>";
+    // The elements first: the first element of a name is the one read.
+    return "<Par_Gen>" + elements + "<MQTT_Server_URL>b</MQTT_Server_URL><NTP_Poll_Time>0</NTP_Poll_Time>"
+           "<WiFi_Max_Client>9</WiFi_Max_Client></Par_Gen>";
 }
 
 } // namespace
@@ -57,9 +59,13 @@ TEST(Cli_Commission, CheckWarnsAfterItsVerdictWithoutChangingTheExitCode)
     Write_File(project.filePath("ParGen.xml"), "<Par_Gen>" + tls + "</Par_Gen>");
     run = Cli({"check", project.path()});
     EXPECT_EQ(run.code, 1);
-    ASSERT_EQ(run.lines.size(), 5);
+    // The file lacks the client count, which the compile takes as 9 where the
+    // editor shows and saves the first entry: that warning comes first.
+    ASSERT_EQ(run.lines.size(), 6) << run.lines.join('\n').constData();
     EXPECT_EQ(run.lines[0], "Error NTP!! Poll Time must be between 0 and 10000000 seconds");
-    EXPECT_TRUE(run.lines[4].startsWith("warning: Bank 2: "));
+    EXPECT_TRUE(run.lines[1].startsWith("warning: ") && run.lines[1].contains("WiFi_Max_Client is missing"))
+        << run.lines[1].constData();
+    EXPECT_TRUE(run.lines[5].startsWith("warning: Bank 2: "));
 }
 
 TEST(Cli_Commission, TestConnectionExitsZeroOnlyWhenConnected)

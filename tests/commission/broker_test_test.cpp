@@ -204,12 +204,13 @@ TEST(Broker_Test_Limits, SilentListenerTimesOutAndCancelStopsAtOnce)
     ::close(s);
 }
 
-// What is tried is what the compile puts into bank 2, wrapped port included.
+// What is tried is what the compile puts into bank 2; a port the image
+// cannot hold is refused, naming the field, rather than tried as its low bits.
 TEST(Broker_Settings_From_Compile, AreTheCompiledValues)
 {
     const QByteArray pargen = "<Par_Gen><MQTT_Server_URL> broker.example </MQTT_Server_URL>"
-                              "<MQTT_Server_Port>70000</MQTT_Server_Port><MQTT_Client_ID>gw-7</MQTT_Client_ID>"
-                              "<MQTT_Keep_Alive>abc</MQTT_Keep_Alive><MQTT_Clean_Session>1</MQTT_Clean_Session>"
+                              "<MQTT_Server_Port>8883</MQTT_Server_Port><MQTT_Client_ID>gw-7</MQTT_Client_ID>"
+                              "<MQTT_Keep_Alive></MQTT_Keep_Alive><MQTT_Clean_Session>1</MQTT_Clean_Session>"
                               "<MQTT_WillFlag>1</MQTT_WillFlag><MQTT_Will_Topic_Name>w</MQTT_Will_Topic_Name>"
                               "<MQTT_Will_QoS>2</MQTT_Will_QoS><MQTT_Username>u</MQTT_Username>"
                               "<MQTT_Password>p&#10;q</MQTT_Password><TLS_Enable>1</TLS_Enable>"
@@ -219,7 +220,7 @@ TEST(Broker_Settings_From_Compile, AreTheCompiledValues)
     QString error;
     ASSERT_TRUE(Compiled_Broker_Settings(pargen, QStringLiteral("ParGen.xml"), s, &error)) << error.toStdString();
     EXPECT_EQ(s.Host, " broker.example ");
-    EXPECT_EQ(s.Port, 4464);
+    EXPECT_EQ(s.Port, 8883);
     EXPECT_EQ(s.Client_ID, "gw-7");
     EXPECT_EQ(s.Keep_Alive, 0);
     EXPECT_TRUE(s.Clean_Session && s.Will && s.Tls && s.Client_Auth);
@@ -228,6 +229,11 @@ TEST(Broker_Settings_From_Compile, AreTheCompiledValues)
     EXPECT_EQ(s.Will_QoS, 2);
     EXPECT_EQ(s.Password, "p\nq");
     EXPECT_EQ(s.Key_Password, "kp");
+
+    QByteArray wrapped = pargen;
+    wrapped.replace("8883", "70000");
+    EXPECT_FALSE(Compiled_Broker_Settings(wrapped, QStringLiteral("ParGen.xml"), s, &error));
+    EXPECT_EQ(error, QStringLiteral("ParGen.xml: Error MQTT!! Server Port must be between 0 and 65535"));
 
     // No ParGen.xml: the record's defaults, port 0 and no broker.
     ASSERT_TRUE(Compiled_Broker_Settings(std::nullopt, QStringLiteral("ParGen.xml"), s, &error));

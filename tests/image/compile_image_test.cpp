@@ -104,7 +104,7 @@ TEST(Compile_General_Parameters, Bank1Fields)
             0x030, Quad_Bytes(255, 255, 255, 255)},
         {"gateway with its flag", ParGen_Xml({{"Ethernet_EN_GAT", "1"}, {"Ethernet_GAT1", "10"}, {"Ethernet_GAT2", "0"}, {"Ethernet_GAT3", "0"}, {"Ethernet_GAT4", "1"}}),
             0x030, Quad_Bytes(10, 0, 0, 1)},
-        {"octet keeps its low byte", ParGen_Xml({{"Ethernet_IP4", "257"}}), 0x02B, QByteArray("\x01", 1)},
+        {"octet at the top of its byte", ParGen_Xml({{"Ethernet_IP4", "255"}}), 0x02B, QByteArray("\xFF", 1)},
         {"DNS off", ParGen_Xml({{"Eth_Conn_Enable_DNS", "0"}, {"Eth_Conn_Primary_DNS1", "1"}}), 0x53C, QByteArray(4, '\0')},
         {"DNS on, keys missing: secondary", ParGen_Xml({{"Eth_Conn_Enable_DNS", "1"}}), 0x53C, Quad_Bytes(8, 8, 4, 4)},
         {"DNS on, keys missing: primary", ParGen_Xml({{"Eth_Conn_Enable_DNS", "1"}}), 0x58C, Quad_Bytes(8, 8, 8, 8)},
@@ -151,12 +151,15 @@ TEST(Compile_General_Parameters, Bank2Fields)
     EXPECT_EQ(d.Time_Poll, 10u);
     EXPECT_EQ(d.NTP_Server_Poll, 1000u);
 
-    const TMQTT m = Records(Sources(ParGen_Xml({{"MQTT_Server_Port", "70000"}, {"MQTT_Keep_Alive", "abc"},
+    // A number past its field, or one that does not read, is refused now
+    // (Compile_General_Parameters.RefusesWhatTheImageCannotHold); an empty
+    // keep-alive keeps its meaning.
+    const TMQTT m = Records(Sources(ParGen_Xml({{"MQTT_Server_Port", "65535"}, {"MQTT_Keep_Alive", ""},
         {"MQTT_Clean_Session", "1"}, {"MQTT_WillFlag", " 1"}, {"MQTT_Will_QoS", "2"}, {"MQTT_Will_Retained", "1"},
-        {"MQTT_PublishTopicConnection", "1"}, {"MQTT_Connection_Retained", "1"}, {"MQTT_ASync_Send_Time", "-1"},
+        {"MQTT_PublishTopicConnection", "1"}, {"MQTT_Connection_Retained", "1"}, {"MQTT_ASync_Send_Time", "0x7FFFFFFF"},
         {"TLS_Enable", "1"}, {"TLS_En_Server_Auth", "01"}, {"TLS_En_Client_Auth", "x"}, {"NTP_Poll_Time", "60"},
         {"MQTT_Topic_DALI_Answer", "dali"}, {"TLS_Server_Auth_Certificate", "A&amp;B\r\n&lt;C&gt;"}})));
-    EXPECT_EQ(m.Server_Port, 4464);
+    EXPECT_EQ(m.Server_Port, 65535);
     EXPECT_EQ(m.Connect_Data.KeepAliveInterval, 0);
     EXPECT_EQ(m.Connect_Data.CleanSession, 1);
     EXPECT_EQ(m.Connect_Data.WillFlag, 1);
@@ -164,7 +167,7 @@ TEST(Compile_General_Parameters, Bank2Fields)
     EXPECT_EQ(m.Connect_Data.Will.Retained, 1);
     EXPECT_EQ(m.onconnectFlag, 1);
     EXPECT_EQ(m.onconnect.reteined, 1);
-    EXPECT_EQ(m.Time_Poll, 0xFFFFFFFFu);
+    EXPECT_EQ(m.Time_Poll, 0x7FFFFFFFu);
     EXPECT_EQ(m.TLS_Flag, 1u);
     EXPECT_EQ(m.TLS_Server_Authentication, 1u);
     EXPECT_EQ(m.TLS_Client_Authentication, 0u);
@@ -182,6 +185,54 @@ TEST(Compile_General_Parameters, Bank2Fields)
     for (const int value : {o.Connect_Data.CleanSession, o.Connect_Data.WillFlag, o.Connect_Data.Will.QoS,
              o.Connect_Data.Will.Retained, o.onconnectFlag, o.onconnect.reteined})
         EXPECT_EQ(value, 0);
+}
+
+// A number the image cannot hold stops the compile with the editor's message
+// for the field, where the image would have kept its low bits; so does a
+// number that does not read where the editor's default is not empty. An
+// empty or missing value whose editor default is empty keeps the compile's
+// default.
+TEST(Compile_General_Parameters, RefusesWhatTheImageCannotHold)
+{
+    struct Case {
+        const char* what;
+        QByteArray pargen;
+        const char* error; // empty: compiles
+    };
+    const Case cases[] = {
+        {"broker port past 16 bits", ParGen_Xml({{"MQTT_Server_Port", "70000"}}),
+            "Error MQTT!! Server Port must be between 0 and 65535"},
+        {"empty broker port", ParGen_Xml({{"MQTT_Server_Port", ""}}), "Error MQTT!! Server Port must be between 0 and 65535"},
+        {"keep-alive abc", ParGen_Xml({{"MQTT_Keep_Alive", "abc"}}), "Error MQTT!! Keep Alive must be between 0 and 65535 seconds"},
+        {"empty keep-alive", ParGen_Xml({{"MQTT_Keep_Alive", ""}}), ""},
+        {"negative send time", ParGen_Xml({{"MQTT_ASync_Send_Time", "-1"}}),
+            "Error MQTT!! Asynchronous Send Time must be between 0 and 2147483647"},
+        {"empty send time", ParGen_Xml({{"MQTT_ASync_Send_Time", ""}}), ""},
+        {"octet past its byte", ParGen_Xml({{"Ethernet_IP4", "257"}}), "Error Ethernet!! IP Address 4 must be between 0 and 255"},
+        {"gateway past its byte while off", ParGen_Xml({{"Ethernet_GAT1", "300"}}), ""},
+        {"gateway past its byte while on", ParGen_Xml({{"Ethernet_EN_GAT", "1"}, {"Ethernet_GAT1", "300"}}),
+            "Error Ethernet!! Gateway IP 1 must be between 0 and 255"},
+        {"DNS off", ParGen_Xml({{"Eth_Conn_Primary_DNS2", "x"}}), ""},
+        {"DNS on", ParGen_Xml({{"Eth_Conn_Enable_DNS", "1"}, {"Eth_Conn_Primary_DNS2", "x"}}),
+            "Error DNS (Cable Connection)!! DNS 2 must be between 0 and 255"},
+        {"negative poll time", ParGen_Xml({{"NTP_Poll_Time", "-5"}}), "Error NTP!! Poll Time must be between 0 and 10000000 seconds"},
+        {"empty poll time keeps the compile's 1000", ParGen_Xml({{"NTP_Poll_Time", ""}}), ""},
+        {"station address under the station's message", ParGen_Xml({{"WiFi_Type", "1"}, {"WiFi_IP1", "256"}}),
+            "Error WiFi - IP Address 1 !! IP Address 1 must be between 0 and 255"},
+        {"second station block only in client mode", ParGen_Xml({{"WiFi_IP2_IP1", "256"}}), ""},
+        // List positions and switches are the editor's own: check warns about them.
+        {"Wi-Fi type past its list", ParGen_Xml({{"WiFi_Type", "300"}}), ""},
+    };
+    for (const Case& c : cases) {
+        const Compile_Result r = Compile_Image(Sources(c.pargen));
+        if (*c.error == '\0') {
+            EXPECT_TRUE(r.Ok()) << c.what << ": " << r.Error.toStdString();
+            continue;
+        }
+        EXPECT_FALSE(r.Ok()) << c.what;
+        EXPECT_TRUE(r.Images.Bank1.isEmpty() && r.Images.Bank2.isEmpty()) << c.what;
+        EXPECT_EQ(r.Error, QStringLiteral("ParGen.xml: ") + QString::fromUtf8(c.error)) << c.what;
+    }
 }
 
 // Texts are taken unchanged: a text of blanks, or one that starts with
@@ -397,7 +448,7 @@ TEST(Compile_Image, HostileFilesGiveDefaultsOrAClearError)
     EXPECT_EQ(deeper.Error,
         QStringLiteral("ParGen.xml cannot be read: it holds more than 65536 elements, attributes, comments and other nodes (line 1)."));
 
-    // The first node is the root whatever its name; a declaration first hides every key.
+    // The document element is the root whatever its name; a declaration before it is passed over.
     const TMQTT other = [] {
         TBank1_Record b;
         TMQTT m;
@@ -408,7 +459,7 @@ TEST(Compile_Image, HostileFilesGiveDefaultsOrAClearError)
     const Compile_Result declared = Compile_Image(
         test::Sources(QByteArray("<?xml version=\"1.0\"?><Par_Gen><MQTT_Server_URL>x</MQTT_Server_URL></Par_Gen>")));
     ASSERT_TRUE(declared.Ok());
-    EXPECT_EQ(declared.Images.Bank2.size(), 213);
+    EXPECT_EQ(declared.Images.Bank2.mid(213), QByteArray("x\0", 2));
 }
 
 } // namespace

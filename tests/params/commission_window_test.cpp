@@ -45,6 +45,7 @@ ParGen With_Tls(const QByteArray& server_cert)
 {
     ParGen p;
     p.NTP_Poll_Time = QStringLiteral("0"); // passes the OK checks
+    p.MQTT_Server_URL = QStringLiteral("broker.local");
     p.TLS_Enable = true;
     p.TLS_En_Server_Auth = true;
     p.TLS_Server_Auth_Certificate = QString::fromUtf8(server_cert);

@@ -6,11 +6,13 @@
 namespace velota {
 namespace {
 
-// A record that passes: a new project with the poll time filled in.
+// A record that passes: a new project with the poll time and the broker's
+// address filled in.
 ParGen Passing()
 {
     ParGen p;
     p.NTP_Poll_Time = QStringLiteral("0");
+    p.MQTT_Server_URL = QStringLiteral("broker.local");
     return p;
 }
 
@@ -74,6 +76,25 @@ const Case Cases[] = {
     {"station ignores the AP lease", [](ParGen& p) { p.WiFi_Type = 1; p.WiFi_EN_DHCP = true; p.WiFi_Lease_Time = "0"; }, 0},
     // Wi-Fi is checked whatever the uplink.
     {"cable-only uplink still checks Wi-Fi", [](ParGen& p) { p.Select_Device = 1; p.WiFi_IP1 = "256"; }, 5187},
+    // The broker session follows, in the order of its fields: an address,
+    // then numbers its image fields can hold.
+    {"no broker address", [](ParGen& p) { p.MQTT_Server_URL.clear(); }, 5300},
+    {"a broker address of blanks", [](ParGen& p) { p.MQTT_Server_URL = " \t "; }, 5300},
+    {"the poll time comes before the broker", [](ParGen& p) { p.MQTT_Server_URL.clear(); p.NTP_Poll_Time.clear(); }, 618},
+    {"broker port 65535", [](ParGen& p) { p.MQTT_Server_Port = "65535"; }, 0},
+    {"broker port 70000", [](ParGen& p) { p.MQTT_Server_Port = "70000"; }, 5301},
+    {"broker port -1", [](ParGen& p) { p.MQTT_Server_Port = "-1"; }, 5301},
+    {"empty broker port: its default is not empty", [](ParGen& p) { p.MQTT_Server_Port.clear(); }, 5301},
+    {"broker port in hexadecimal", [](ParGen& p) { p.MQTT_Server_Port = "0x22B3"; }, 0},
+    {"address before port", [](ParGen& p) { p.MQTT_Server_URL.clear(); p.MQTT_Server_Port = "x"; }, 5300},
+    {"empty keep-alive keeps its meaning", [](ParGen& p) { p.MQTT_Keep_Alive.clear(); }, 0},
+    {"keep-alive abc", [](ParGen& p) { p.MQTT_Keep_Alive = "abc"; }, 5302},
+    {"keep-alive 65536", [](ParGen& p) { p.MQTT_Keep_Alive = "65536"; }, 5302},
+    {"port before keep-alive", [](ParGen& p) { p.MQTT_Server_Port = "x"; p.MQTT_Keep_Alive = "x"; }, 5301},
+    {"empty send time keeps its meaning", [](ParGen& p) { p.MQTT_ASync_Send_Time.clear(); }, 0},
+    {"send time -1", [](ParGen& p) { p.MQTT_ASync_Send_Time = "-1"; }, 5303},
+    {"send time at the top of its field", [](ParGen& p) { p.MQTT_ASync_Send_Time = "2147483647"; }, 0},
+    {"send time that does not read", [](ParGen& p) { p.MQTT_ASync_Send_Time = "10s"; }, 5303},
 };
 
 TEST(Controllo_Dati, FirstFailingRuleGivesItsMessage)

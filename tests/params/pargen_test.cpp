@@ -41,7 +41,8 @@ TEST(Read_ParGen, MissingElementsTakeMissingDefaults)
     ParGen expected;
     expected.MQTT_ASync_Send_Time.clear();
     EXPECT_EQ(Read("<Par_Gen/>"), expected);
-    // A root that is not the first node reads as if every element were missing.
+    // A comment before the root is passed over: the root is the document element.
+    expected.Eth_Conn_Device_Name = "gw";
     EXPECT_EQ(Read("<!--x--><Par_Gen><Eth_Conn_Device_Name>gw</Eth_Conn_Device_Name></Par_Gen>"), expected);
 }
 

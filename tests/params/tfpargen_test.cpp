@@ -272,6 +272,7 @@ TEST(TFParGen, PassingOkWritesWhatWasTyped)
     expected.WiFi_Channel = 0;
     expected.TLS_Enable = true;
     expected.NTP_Poll_Time = "0";
+    expected.MQTT_Server_URL = "b";
     expected.GSM_GPRS_AUTHTYPE = "CHAP";
 
     When_Modal_Opens([&](QWidget*) {
@@ -292,6 +293,7 @@ TEST(TFParGen, PassingOkWritesWhatWasTyped)
         e.list("CB_WiFi_Channel")->setCurrentIndex(0);
         e.check("CB_TLS_Enable")->click();
         QTest::keyClicks(e.edit("E_NTP_Poll_Time"), "0");
+        e.edit("E_MQTT_Server_URL")->setText("b");
         e.list("CB_GSM_GPRS_AUTHTYPE")->setCurrentIndex(2);
         QTest::mouseClick(Find<QPushButton>(e.w(), "Btn_OK"), Qt::LeftButton);
     });
@@ -309,6 +311,7 @@ TEST(TFParGen, AWriteThatFailsIsShownAndTheEditorStaysOpen)
     Prompt_Recorder prompts;
     ASSERT_TRUE(e.w().Fill_From_File());
     e.edit("E_NTP_Poll_Time")->setText("0");
+    e.edit("E_MQTT_Server_URL")->setText("b");
     e.w().show();
     e.w().Btn_OKClick();
     ASSERT_EQ(prompts.texts.size(), 1);
