@@ -32,9 +32,6 @@ TEST(Settings, MissingOrUnreadableFilesGiveTheDefaults)
         "",
         "<Conf_Settings><lastproj><projectname>P</projectname>", // truncated
         "\x00\x01\x02 not xml",
-        // The first node is the root, whatever it is.
-        "<!-- c --><Conf_Settings><lastipadd><ipaddress>1.2.3.4</ipaddress></lastipadd></Conf_Settings>",
-        "<?xml version=\"1.0\"?><Conf_Settings><lastipadd><ipaddress>1.2.3.4</ipaddress></lastipadd></Conf_Settings>",
     };
     bool first = true;
     for (const QByteArray& content : files) {
@@ -51,6 +48,22 @@ TEST(Settings, MissingOrUnreadableFilesGiveTheDefaults)
         EXPECT_EQ(state.Language_Name, "English") << content.constData();
         EXPECT_FALSE(state.Internet_Enabled || state.Update_Check_Enabled || state.Enter_Jumps_Field
             || state.Auto_Size_On_Double_Click);
+    }
+}
+
+// The document element is the root: a comment or a declaration before it,
+// as an XML editor may write, hides nothing.
+TEST(Settings, ReaderPassesOverWhatPrecedesTheRoot)
+{
+    for (const QByteArray& content : {
+             QByteArray("<!-- c --><Conf_Settings><lastipadd><ipaddress>1.2.3.4</ipaddress></lastipadd></Conf_Settings>"),
+             QByteArray("<?xml version=\"1.0\"?><Conf_Settings><lastipadd><ipaddress>1.2.3.4</ipaddress></lastipadd></Conf_Settings>"),
+         }) {
+        QTemporaryDir dir;
+        Write_File(dir.filePath("Velota.xml"), content);
+        Run_State state;
+        Read_Settings(dir.filePath("Velota.xml"), state);
+        EXPECT_EQ(state.Device_IP, "1.2.3.4") << content.constData();
     }
 }
 

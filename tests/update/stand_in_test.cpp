@@ -67,6 +67,24 @@ TEST(Stand_In_Check, Files_That_Dump_Calls_Corrupt_Or_That_Are_No_Regular_File_A
     }
 }
 
+// A job file that an XML editor or script rewrote with a declaration and a
+// comment before its root reads as the same job.
+TEST(Stand_In_Check, A_Declaration_Before_The_Root_Is_Passed_Over)
+{
+    Update_Workspace ws;
+    QString error;
+    ASSERT_TRUE(Compile_XML_Parameter_New_Boot(ws.state, "127.0.0.1", 0, true, &error));
+    QFile file(ws.Job_File());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray job = file.readAll();
+    file.close();
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- edited -->" + job);
+    file.close();
+    const Job_Check check = Check_Update_Job(ws.Job_File());
+    EXPECT_TRUE(check.All_Valid()) << Job_Report(check).join('\n').toStdString();
+}
+
 TEST(Stand_In_Check, Jobs_The_Tool_Writes_Pass_And_Broken_Ones_Are_Named)
 {
     for (int option : {0, 1, 2}) {
