@@ -1,5 +1,5 @@
 #include "commission/tls_check.h"
-#include "params/pargen.h"
+#include "params/pargen_commission.h"
 #include "support/test_certs.h"
 
 #include <gtest/gtest.h>
