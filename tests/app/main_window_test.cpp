@@ -2,6 +2,7 @@
 #include "lang/message_table.h"
 #include "support/modal.h"
 #include "support/prompt_recorder.h"
+#include "support/widgets.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,12 +30,6 @@ QString Label(QWidget& w, const char* name)
     return w.findChild<QLabel*>(name)->text();
 }
 
-void Click(QWidget& w, const char* name)
-{
-    QTest::mouseClick(w.findChild<QPushButton*>(name), Qt::LeftButton);
-}
-
-
 } // namespace
 
 TEST(MainWindow, StepsRefuseWithoutAProject)
@@ -48,7 +43,7 @@ TEST(MainWindow, StepsRefuseWithoutAProject)
 
     Prompt_Recorder prompts;
     for (const char* step : {"Btn_Set_Communication", "Btn_MQTT_Set_Topic", "Btn_Update_Device"})
-        Click(window, step);
+        velota::testing::Click_Named(window, step);
     EXPECT_EQ(prompts.texts, QStringList(3, "Error! Project not Valid"));
     EXPECT_EQ(prompts.prompts[0].kind, Prompt_Kind::Error);
 }
@@ -71,7 +66,7 @@ TEST(MainWindow, NewConfigurationChangesTheFrame)
         QTest::keyClicks(dialog->findChild<QLineEdit*>("E_Name"), "Line 1");
         QTest::keyClick(dialog->findChild<QLineEdit*>("E_Name"), Qt::Key_Return);
     });
-    Click(window, "Btn_New");
+    velota::testing::Click_Named(window, "Btn_New");
 
     ASSERT_TRUE(dialog_seen);
     EXPECT_EQ(prompts.texts, QStringList{"Error! Name Project is not valid"});
@@ -87,7 +82,7 @@ TEST(MainWindow, NewConfigurationChangesTheFrame)
         opened = dialog->objectName();
         QTest::mouseClick(dialog->findChild<QPushButton*>("Btn_Cancel"), Qt::LeftButton);
     });
-    Click(window, "Btn_Set_Communication");
+    velota::testing::Click_Named(window, "Btn_Set_Communication");
     EXPECT_EQ(opened, "TFParGen");
     EXPECT_EQ(prompts.texts.size(), 1);
     EXPECT_FALSE(QFileInfo::exists(window.state().Files.ParGen_File));
@@ -106,7 +101,7 @@ TEST(MainWindow, OpenConfigurationPicksAProjectAndCancelKeepsIt)
         EXPECT_EQ(list->currentRow(), 0);
         QTest::mouseClick(dialog->findChild<QPushButton*>("Btn_OK"), Qt::LeftButton);
     });
-    Click(window, "Btn_Open");
+    velota::testing::Click_Named(window, "Btn_Open");
     EXPECT_EQ(Label(window, "L_Conf_Line2"), "Alpha");
     EXPECT_EQ(window.state().Project_Path, dir.filePath("PROJECTS/Alpha"));
 
@@ -117,7 +112,7 @@ TEST(MainWindow, OpenConfigurationPicksAProjectAndCancelKeepsIt)
         list->setCurrentRow(list->row(list->findItems("Beta", Qt::MatchExactly).first()));
         QTest::mouseClick(dialog->findChild<QPushButton*>("Btn_Cancel"), Qt::LeftButton);
     });
-    Click(window, "Btn_Open");
+    velota::testing::Click_Named(window, "Btn_Open");
     EXPECT_EQ(Label(window, "L_Conf_Line2"), "Alpha");
 }
 
