@@ -7,6 +7,7 @@
 #include "app/tfnew_project.h"
 #include "app/tfopenconf.h"
 #include "app/tfsoftoptions.h"
+#include "state/dialog_frame.h"
 #include "state/title_panel.h"
 #include "app/version_service.h"
 #include "common/keyboard_access.h"
@@ -444,11 +445,7 @@ void TFVelotaFirmWare::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (!centred_) {
         centred_ = true;
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect r = frameGeometry();
-            r.moveCenter(screen->availableGeometry().center());
-            move(r.topLeft());
-        }
+        Centre_On_Screen(this);
     }
 }
 

@@ -52,6 +52,7 @@ TFParGen::TFParGen(Run_State& state, const QStringList& panel_captions, QWidget*
     , CPG(new QScrollArea(this))
     , Btn_OK(new QPushButton(this))
     , Btn_Cancel(new QPushButton(this))
+    , frame_(this, title_, Btn_OK, Btn_Cancel)
     , broker_test_(new Broker_Test_Trigger(this, state.Files, [this] { return ParGen_Document(Current_Values()); }))
     , L_Bank2_Budget(new QLabel(this))
     , tls_(new Tls_Presenter(this))
@@ -64,8 +65,6 @@ TFParGen::TFParGen(Run_State& state, const QStringList& panel_captions, QWidget*
     CPG->setWidgetResizable(true);
     CPG->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     CPG->setFrameShape(QFrame::NoFrame);
-    Btn_OK->setObjectName(QStringLiteral("Btn_OK"));
-    Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
     // Return in a field must not confirm the whole configuration.
     Btn_OK->setAutoDefault(false);
     Btn_Cancel->setAutoDefault(false);
@@ -92,15 +91,9 @@ TFParGen::TFParGen(Run_State& state, const QStringList& panel_captions, QWidget*
     });
     tls_->Watch(fields_.TLS_Client_Auth_Key_Password);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Btn_OK);
-    buttons->addWidget(Btn_Cancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(title_);
-    layout->addWidget(CPG, 1);
-    layout->addWidget(L_Bank2_Budget);
-    layout->addLayout(buttons);
+    frame_.Column()->addWidget(CPG, 1);
+    frame_.Column()->addWidget(L_Bank2_Budget);
+    frame_.Finish();
 
     // The width is fixed; the height is the user's.
     setMinimumSize(Client_Width, 240);
@@ -108,7 +101,6 @@ TFParGen::TFParGen(Run_State& state, const QStringList& panel_captions, QWidget*
     resize(Client_Width, Client_Height);
 
     connect(Btn_OK, &QPushButton::clicked, this, &TFParGen::Btn_OKClick);
-    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     keys_->Watch();
 
@@ -254,12 +246,7 @@ void TFParGen::Build_Rows()
 
 void TFParGen::Set_Lang()
 {
-    setWindowTitle(Msg(400));
-    title_->description()->setText(Msg(401));
-    Btn_OK->setText(Msg(402));
-    Btn_OK->setToolTip(Msg(404));
-    Btn_Cancel->setText(Msg(403));
-    Btn_Cancel->setToolTip(Msg(405));
+    frame_.Set_Captions({400, 401, 402, 404, 403, 405});
 
     const Row_Shape* shapes = Row_Shapes();
     for (int i = 0; i < PG_Row_Count; ++i) {
@@ -417,11 +404,7 @@ TFBroker_Test* TFParGen::Broker_Test_Window() const
 void TFParGen::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect r = frameGeometry();
-        r.moveCenter(screen->availableGeometry().center());
-        move(r.topLeft());
-    }
+    Centre_On_Screen(this);
 }
 
 } // namespace velota

@@ -2,6 +2,7 @@
 // Set Communication: the general parameters as a stack of eight collapsible
 // panels, checked on OK and written to ParGen.xml.
 
+#include "state/dialog_frame.h"
 #include "params/pargen.h"
 #include "params/pargen_fields.h"
 #include "params/pargen_layout.h"
@@ -84,6 +85,7 @@ private:
     Pargen_Fields fields_;
     QPushButton* Btn_OK;
     QPushButton* Btn_Cancel;
+    Dialog_Frame frame_;
     Broker_Test_Trigger* broker_test_;
     QLabel* L_Bank2_Budget;
     Tls_Presenter* tls_;
