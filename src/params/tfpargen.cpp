@@ -279,7 +279,7 @@ void TFParGen::Set_Lang()
                 fields_.Find<QWidget>(Byte_Field(shape, b))->setToolTip(Msg(shape.hint + b - 1));
             break;
         case Kind::Gateway: {
-            QCheckBox* box = fields_.Find<QCheckBox>(QLatin1StringView(shape.switch_field));
+            QCheckBox* box = fields_.Find<QCheckBox>(QString::fromLatin1(shape.switch_field));
             box->setText(Msg(shape.caption));
             box->setToolTip(Msg(shape.hint));
             for (int b = 1; b <= 4; ++b)
