@@ -303,7 +303,7 @@ TEST_F(Options, AWindowFirstOpenedAfterALanguageChangeShowsTheNewLanguage)
 
     QStringList seen;
     When_Modal_Opens([&](QWidget* dialog) {
-        seen << dialog->windowTitle() << Child<Collapsible_Panel>(*dialog, "CP_Select_Device")->Caption();
+        seen << dialog->windowTitle() << Named<Collapsible_Panel>(*dialog, "CP_Select_Device")->Caption();
         Click(Named<QPushButton>(*dialog, "Btn_Cancel"));
     });
     window.Btn_Click(Main_Button::Set_Communication);
