@@ -38,9 +38,11 @@ void Dialog_Frame::Set_Captions(const Dialog_Captions& c)
     dialog_->setWindowTitle(Msg(c.Title));
     title_->description()->setText(Msg(c.Description));
     ok_->setText(Msg(c.OK));
-    ok_->setToolTip(Msg(c.OK_Tip));
+    if (c.OK_Tip != 0)
+        ok_->setToolTip(Msg(c.OK_Tip));
     cancel_->setText(Msg(c.Cancel));
-    cancel_->setToolTip(Msg(c.Cancel_Tip));
+    if (c.Cancel_Tip != 0)
+        cancel_->setToolTip(Msg(c.Cancel_Tip));
 }
 
 void Centre_On_Screen(QWidget* window)

@@ -13,7 +13,7 @@ namespace velota {
 
 class Title_Panel;
 
-// Message numbers of a dialog's fixed captions.
+// Message numbers of a dialog's fixed captions; a tip of 0: the button has none.
 struct Dialog_Captions {
     int Title;
     int Description;
