@@ -61,7 +61,7 @@ TEST(MainWindow, NewConfigurationChangesTheFrame)
         dialog_seen = true;
         EXPECT_EQ(dialog->windowTitle(), "Create New Configuration");
         // An empty name is refused and the dialog stays open.
-        QTest::mouseClick(dialog->findChild<QPushButton*>("Btn_OK"), Qt::LeftButton);
+        velota::testing::Click_Named(dialog, "Btn_OK");
         EXPECT_TRUE(dialog->isVisible());
         QTest::keyClicks(dialog->findChild<QLineEdit*>("E_Name"), "Line 1");
         QTest::keyClick(dialog->findChild<QLineEdit*>("E_Name"), Qt::Key_Return);
@@ -80,7 +80,7 @@ TEST(MainWindow, NewConfigurationChangesTheFrame)
     When_Modal_Opens([&](QWidget* dialog) {
         ASSERT_NE(dialog, nullptr);
         opened = dialog->objectName();
-        QTest::mouseClick(dialog->findChild<QPushButton*>("Btn_Cancel"), Qt::LeftButton);
+        velota::testing::Click_Named(dialog, "Btn_Cancel");
     });
     velota::testing::Click_Named(window, "Btn_Set_Communication");
     EXPECT_EQ(opened, "TFParGen");
@@ -99,7 +99,7 @@ TEST(MainWindow, OpenConfigurationPicksAProjectAndCancelKeepsIt)
         auto* list = dialog->findChild<QListWidget*>("LB_Configurations");
         ASSERT_EQ(list->count(), 1);
         EXPECT_EQ(list->currentRow(), 0);
-        QTest::mouseClick(dialog->findChild<QPushButton*>("Btn_OK"), Qt::LeftButton);
+        velota::testing::Click_Named(dialog, "Btn_OK");
     });
     velota::testing::Click_Named(window, "Btn_Open");
     EXPECT_EQ(Label(window, "L_Conf_Line2"), "Alpha");
@@ -110,7 +110,7 @@ TEST(MainWindow, OpenConfigurationPicksAProjectAndCancelKeepsIt)
         auto* list = dialog->findChild<QListWidget*>("LB_Configurations");
         EXPECT_EQ(list->currentItem()->text(), "Alpha");
         list->setCurrentRow(list->row(list->findItems("Beta", Qt::MatchExactly).first()));
-        QTest::mouseClick(dialog->findChild<QPushButton*>("Btn_Cancel"), Qt::LeftButton);
+        velota::testing::Click_Named(dialog, "Btn_Cancel");
     });
     velota::testing::Click_Named(window, "Btn_Open");
     EXPECT_EQ(Label(window, "L_Conf_Line2"), "Alpha");
