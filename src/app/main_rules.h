@@ -19,7 +19,7 @@ enum class Main_Button {
 };
 
 // Steps 2 to 4 act only on an open project; they refuse with message 18.
-inline bool Refused_Without_Project(Main_Button button, const Run_State& state)
+inline bool Refused_Without_Project(Main_Button button, const Session& state)
 {
     switch (button) {
     case Main_Button::New_Configuration:

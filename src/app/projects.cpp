@@ -12,7 +12,7 @@
 
 namespace velota {
 
-int Create_New_Project(Run_State& state, const QString& name)
+int Create_New_Project(Session& state, const QString& name)
 {
     if (name.isEmpty())
         return 107;
@@ -62,13 +62,13 @@ int Search_Open_Conf(const QStringList& names, const QString& name)
     return -1;
 }
 
-QString Current_Project_Folder(const Run_State& state)
+QString Current_Project_Folder(const Session& state)
 {
     const QString prefix = state.Projects_Dir + QLatin1Char('/');
     return state.Project_Path.startsWith(prefix) ? state.Project_Path.mid(prefix.size()) : QString();
 }
 
-int Preselected_Entry(const QStringList& names, const Run_State& state)
+int Preselected_Entry(const QStringList& names, const Session& state)
 {
     // Folders made before the names were compared ignoring case may differ
     // only in it: the current one's own entry comes first.
@@ -81,7 +81,7 @@ int Preselected_Entry(const QStringList& names, const Run_State& state)
     return names.isEmpty() ? -1 : 0;
 }
 
-void Activate_Project(Run_State& state, const QString& name_conf)
+void Activate_Project(Session& state, const QString& name_conf)
 {
     state.Project_Name = name_conf;
     state.Project_Path = name_conf.isEmpty() ? QString() : Join_Path(state.Projects_Dir, name_conf);

@@ -12,7 +12,7 @@ namespace velota {
 // New Configuration's OK. Returns 0 when the project was created and made
 // active, else the number of the message to show (107, 106 or 105). A name
 // equal to an existing project's ignoring letter case already exists.
-int Create_New_Project(Run_State& state, const QString& name);
+int Create_New_Project(Session& state, const QString& name);
 
 // The project folders (and links to folders), sorted by name ignoring letter case.
 QStringList Load_Existing_Configuration(const QString& projects_dir);
@@ -21,14 +21,14 @@ QStringList Load_Existing_Configuration(const QString& projects_dir);
 int Search_Open_Conf(const QStringList& names, const QString& name);
 
 // The active project's folder name as the Open dialog looks it up.
-QString Current_Project_Folder(const Run_State& state);
+QString Current_Project_Folder(const Session& state);
 
 // The entry the Open dialog selects when shown: the current project's entry
 // (its exact name before one equal ignoring case), else the first, else none (-1).
-int Preselected_Entry(const QStringList& names, const Run_State& state);
+int Preselected_Entry(const QStringList& names, const Session& state);
 
 // Open Configuration's OK: makes Name_Conf the active project (none when empty).
-void Activate_Project(Run_State& state, const QString& name_conf);
+void Activate_Project(Session& state, const QString& name_conf);
 
 // The two lines of the main window's configuration frame.
 struct Frame_Lines {

@@ -124,4 +124,11 @@ void Start_Up(Run_State& state, const QString& exe_dir, Message_Table& table)
     Set_Files(state);
 }
 
+Run_State Start_Up(const QString& exe_dir, Message_Table& table)
+{
+    Run_State state;
+    Start_Up(state, exe_dir, table);
+    return state;
+}
+
 } // namespace velota

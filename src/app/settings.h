@@ -26,5 +26,7 @@ bool Save_Setting(const Run_State& state, QString* error);
 // when that folder is writable, else in the user's data folder, which then
 // receives the installed language files it lacks.
 void Start_Up(Run_State& state, const QString& exe_dir, Message_Table& table);
+// The same into a new state, from which the main window is then made.
+Run_State Start_Up(const QString& exe_dir, Message_Table& table);
 
 } // namespace velota

@@ -22,41 +22,28 @@ TFNew_Project::TFNew_Project(Run_State& state, QWidget* parent)
     , E_Name(new QLineEdit(this))
     , Btn_OK(new QPushButton(this))
     , Btn_Cancel(new QPushButton(this))
+    , frame_(this, title_, Btn_OK, Btn_Cancel)
 {
     setObjectName(QStringLiteral("TFNew_Project"));
     setModal(true);
     E_Name->setObjectName(QStringLiteral("E_Name"));
-    Btn_OK->setObjectName(QStringLiteral("Btn_OK"));
-    Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
     Btn_OK->setDefault(true);
     Btn_Cancel->setAutoDefault(false);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Btn_OK);
-    buttons->addWidget(Btn_Cancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(title_);
-    layout->addWidget(L_Name);
-    layout->addWidget(E_Name);
-    layout->addLayout(buttons);
+    frame_.Column()->addWidget(L_Name);
+    frame_.Column()->addWidget(E_Name);
+    frame_.Finish();
     setMinimumWidth(420);
 
     connect(Btn_OK, &QPushButton::clicked, this, &TFNew_Project::Btn_OKClick);
-    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     Set_Lang();
 }
 
 void TFNew_Project::Set_Lang()
 {
-    setWindowTitle(Msg(100));
-    title_->description()->setText(Msg(101));
+    frame_.Set_Captions({100, 101, 103, 109, 104, 110});
     L_Name->setText(Msg(102));
     E_Name->setToolTip(Msg(108));
-    Btn_OK->setText(Msg(103));
-    Btn_OK->setToolTip(Msg(109));
-    Btn_Cancel->setText(Msg(104));
-    Btn_Cancel->setToolTip(Msg(110));
     Name_Controls(this);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // New Configuration: asks for a name and creates the project folder.
 
+#include "state/dialog_frame.h"
 #include "state/run_state.h"
 
 #include <QDialog>
@@ -31,6 +32,7 @@ private:
     QLineEdit* E_Name;
     QPushButton* Btn_OK;
     QPushButton* Btn_Cancel;
+    Dialog_Frame frame_;
 };
 
 } // namespace velota

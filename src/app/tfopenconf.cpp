@@ -21,24 +21,17 @@ TFOpenConf::TFOpenConf(const Run_State& state, QWidget* parent)
     , LB_Configurations(new QListWidget(this))
     , Btn_OK(new QPushButton(this))
     , Btn_Cancel(new QPushButton(this))
+    , frame_(this, title_, Btn_OK, Btn_Cancel)
 {
     setObjectName(QStringLiteral("TFOpenConf"));
     setModal(true);
     LB_Configurations->setObjectName(QStringLiteral("LB_Configurations"));
     LB_Configurations->setSelectionMode(QAbstractItemView::SingleSelection);
-    Btn_OK->setObjectName(QStringLiteral("Btn_OK"));
-    Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
     Btn_OK->setDefault(true);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Btn_OK);
-    buttons->addWidget(Btn_Cancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(title_);
-    layout->addWidget(L_List);
-    layout->addWidget(LB_Configurations);
-    layout->addLayout(buttons);
+    frame_.Column()->addWidget(L_List);
+    frame_.Column()->addWidget(LB_Configurations);
+    frame_.Finish();
     setMinimumSize(420, 380);
 
     connect(LB_Configurations, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -47,20 +40,14 @@ TFOpenConf::TFOpenConf(const Run_State& state, QWidget* parent)
     });
     connect(LB_Configurations, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
     connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     Set_Lang();
 }
 
 void TFOpenConf::Set_Lang()
 {
-    setWindowTitle(Msg(200));
-    title_->description()->setText(Msg(201));
+    frame_.Set_Captions({200, 201, 203, 206, 204, 207});
     L_List->setText(Msg(202));
     LB_Configurations->setToolTip(Msg(205));
-    Btn_OK->setText(Msg(203));
-    Btn_OK->setToolTip(Msg(206));
-    Btn_Cancel->setText(Msg(204));
-    Btn_Cancel->setToolTip(Msg(207));
     Name_Controls(this);
 }
 

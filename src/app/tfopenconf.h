@@ -1,6 +1,7 @@
 #pragma once
 // Open Configuration: lists the project folders and lets the user pick one.
 
+#include "state/dialog_frame.h"
 #include "state/run_state.h"
 
 #include <QDialog>
@@ -32,6 +33,7 @@ private:
     QListWidget* LB_Configurations;
     QPushButton* Btn_OK;
     QPushButton* Btn_Cancel;
+    Dialog_Frame frame_;
 };
 
 } // namespace velota

@@ -139,18 +139,12 @@ TFSoftOptions::TFSoftOptions(Run_State& state, QWidget* parent)
     software->addWidget(CB_Auto_Size);
     software->addStretch();
 
-    Btn_OK = static_cast<QPushButton*>(named(new QPushButton(this), "Btn_OK"));
-    Btn_Cancel = static_cast<QPushButton*>(named(new QPushButton(this), "Btn_Cancel"));
+    Btn_OK = new QPushButton(this);
+    Btn_Cancel = new QPushButton(this);
+    frame_ = std::make_unique<Dialog_Frame>(this, title_, Btn_OK, Btn_Cancel);
     Btn_OK->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Btn_OK);
-    buttons->addWidget(Btn_Cancel);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(title_);
-    layout->addWidget(PC_Pages, 1);
-    layout->addLayout(buttons);
+    frame_->Column()->addWidget(PC_Pages, 1);
+    frame_->Finish();
     setMinimumSize(560, 400);
 
     for (QCheckBox* box : {CB_Internet, CB_Update, CB_Enter_Jumps, CB_Auto_Size})
@@ -159,14 +153,12 @@ TFSoftOptions::TFSoftOptions(Run_State& state, QWidget* parent)
     connect(Btn_Next, &QPushButton::clicked, this, &TFSoftOptions::Next_Page);
     connect(Btn_Check_Update, &QPushButton::clicked, this, &TFSoftOptions::Check_Update);
     connect(Btn_OK, &QPushButton::clicked, this, &TFSoftOptions::Btn_OKClick);
-    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     Set_Lang();
 }
 
 void TFSoftOptions::Set_Lang()
 {
-    setWindowTitle(Msg(300));
-    title_->description()->setText(Msg(301));
+    frame_->Set_Captions({300, 301, 312, 0, 313, 0});
     PC_Pages->setTabText(0, Msg(302));
     PC_Pages->setTabText(1, Msg(303));
     PC_Pages->setTabText(2, Msg(319));
@@ -177,8 +169,6 @@ void TFSoftOptions::Set_Lang()
     Btn_Check_Update->setText(Msg(311));
     CB_Enter_Jumps->setText(Msg(320));
     CB_Auto_Size->setText(Msg(321));
-    Btn_OK->setText(Msg(312));
-    Btn_Cancel->setText(Msg(313));
     // The labels of the language page show the page in force, so a language
     // chosen on page 2 does not leave "Page 1 / 1" behind.
     Update_Lang_Page();

@@ -2,11 +2,13 @@
 // Software Options: language, internet use, version check and the grids'
 // behaviour.
 
+#include "state/dialog_frame.h"
 #include "state/run_state.h"
 
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QLabel;
@@ -69,6 +71,7 @@ private:
     QCheckBox* CB_Auto_Size;
     QPushButton* Btn_OK;
     QPushButton* Btn_Cancel;
+    std::unique_ptr<Dialog_Frame> frame_; // made with OK and Cancel, after the pages
 };
 
 } // namespace velota

@@ -7,6 +7,7 @@
 #include "app/tfnew_project.h"
 #include "app/tfopenconf.h"
 #include "app/tfsoftoptions.h"
+#include "state/dialog_frame.h"
 #include "state/title_panel.h"
 #include "app/version_service.h"
 #include "common/keyboard_access.h"
@@ -45,8 +46,14 @@ const char* const Sibling_Variants[] = {"M-Bus", "Modbus", "CAN", "CANopen", "De
 } // namespace
 
 TFVelotaFirmWare::TFVelotaFirmWare(const QString& exe_dir, QWidget* parent)
+    : TFVelotaFirmWare(Start_Up(exe_dir, Messages()), parent)
+{
+}
+
+TFVelotaFirmWare::TFVelotaFirmWare(Run_State state, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
               | Qt::WindowCloseButtonHint)
+    , state_(std::move(state))
     , timer_update_(new QTimer(this))
 {
     setObjectName(QStringLiteral("TFVelotaFirmWare"));
@@ -158,8 +165,6 @@ TFVelotaFirmWare::TFVelotaFirmWare(const QString& exe_dir, QWidget* parent)
     layout->addStretch();
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    // Start-up.
-    Start_Up(state_, exe_dir, Messages());
     timer_update_->setObjectName(QStringLiteral("Timer_Update"));
     timer_update_->setInterval(First_Check_Period_Ms);
     connect(timer_update_, &QTimer::timeout, this, &TFVelotaFirmWare::Timer_Tick);
@@ -440,11 +445,7 @@ void TFVelotaFirmWare::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (!centred_) {
         centred_ = true;
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect r = frameGeometry();
-            r.moveCenter(screen->availableGeometry().center());
-            move(r.topLeft());
-        }
+        Centre_On_Screen(this);
     }
 }
 

@@ -29,8 +29,11 @@ class TFMQTT_Set_Topic;
 class TFVelotaFirmWare : public QWidget {
     Q_OBJECT
 public:
-    // Runs the start-up: workspace folders beside exe_dir, settings,
-    // language, last project. The other windows are made when first needed.
+    // The window over a state that Start_Up has built (workspace folders,
+    // settings, language, last project). The other windows are made when
+    // first needed.
+    explicit TFVelotaFirmWare(Run_State state, QWidget* parent = nullptr);
+    // Runs Start_Up beside exe_dir into the message table, then makes the window.
     explicit TFVelotaFirmWare(const QString& exe_dir, QWidget* parent = nullptr);
     ~TFVelotaFirmWare() override;
 

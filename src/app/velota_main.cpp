@@ -1,6 +1,8 @@
 #include "app/velota_main.h"
 
 #include "app/message_boxes.h"
+#include "app/settings.h"
+#include "lang/message_table.h"
 #include "app/tfvelotafirmware.h"
 
 #include <QApplication>
@@ -11,7 +13,7 @@ int Run_Velota(int argc, char** argv, const std::function<void(QWidget&)>& shown
 {
     QApplication app(argc, argv);
     Install_Message_Boxes();
-    TFVelotaFirmWare window(QCoreApplication::applicationDirPath());
+    TFVelotaFirmWare window(Start_Up(QCoreApplication::applicationDirPath(), Messages()));
     window.show();
     if (shown)
         shown(window);

@@ -3,6 +3,7 @@
 #include "state/run_state.h"
 #include "commission/bank2_budget.h"
 #include "commission/tls_check.h"
+#include "params/pargen_commission.h"
 #include "common/paths.h"
 #include "common/read_file.h"
 #include "common/xml_file.h"

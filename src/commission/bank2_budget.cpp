@@ -105,4 +105,29 @@ QStringList Budget_Lines(const Bank2_Budget& b)
     return lines;
 }
 
+Budget_Figure Working_Copy_Budget(const QByteArray& pargen, const QString& pargen_name,
+    const std::optional<QByteArray>& topics, const QString& topic_name, const QString& topic_error)
+{
+    Budget_Figure figure;
+    if (!topic_error.isEmpty()) {
+        figure.Text = QStringLiteral("Bank 2 not measured: %1").arg(topic_error);
+        return figure;
+    }
+    Project_Sources sources;
+    sources.ParGen = pargen;
+    sources.ParGen_Name = pargen_name;
+    sources.Topics = topics;
+    sources.Topic_Name = topic_name;
+    Bank2_Budget budget;
+    QString error;
+    if (!Measure_Bank2(std::move(sources), budget, &error)) {
+        figure.Text = QStringLiteral("Bank 2 not measured: %1").arg(error);
+        return figure;
+    }
+    figure.Text = Budget_Lines(budget).join(QLatin1Char('\n'));
+    figure.Measured = true;
+    figure.Near_Full = budget.Near_Full();
+    return figure;
+}
+
 } // namespace velota

@@ -5,6 +5,7 @@
 #include "image/compile_image.h"
 
 #include <QList>
+#include <optional>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -33,5 +34,16 @@ bool Measure_Bank2(Project_Sources sources, Bank2_Budget& budget, QString* error
 
 // "Bank 2: 1,234 of 524,288 bytes (0.2 %)" and, past 90 %, the texts that take most.
 QStringList Budget_Lines(const Bank2_Budget& budget);
+
+// The figure the parameter editor shows for its working copy: pargen is
+// ParGen.xml as it would be written, topics the topic file as last read
+// (topic_error: why it could not be read, which leaves nothing to measure).
+struct Budget_Figure {
+    QString Text;
+    bool Measured = false;
+    bool Near_Full = false;
+};
+Budget_Figure Working_Copy_Budget(const QByteArray& pargen, const QString& pargen_name,
+    const std::optional<QByteArray>& topics, const QString& topic_name, const QString& topic_error);
 
 } // namespace velota

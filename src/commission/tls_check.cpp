@@ -1,20 +1,18 @@
 #include "commission/tls_check.h"
 
 #include "lang/message_table.h"
-#include "project/pargen_file.h"
 
 namespace velota {
 
-QStringList Tls_Warnings(const ParGen& p, const QDateTime& now)
+QStringList Tls_Warnings(const Tls_Use& p, const QDateTime& now)
 {
     QStringList lines;
-    if (!p.TLS_Enable)
+    if (!p.Enabled)
         return lines;
-    const bool server = p.TLS_En_Server_Auth;
-    const bool client = p.TLS_En_Client_Auth;
-    const Tls_Report r = Check_Tls_Texts(server ? p.TLS_Server_Auth_Certificate : QString(),
-        client ? p.TLS_Client_Auth_Certificate : QString(), client ? p.TLS_Client_Auth_Key : QString(),
-        p.TLS_Client_Auth_Key_Password, now);
+    const bool server = p.Server_Auth;
+    const bool client = p.Client_Auth;
+    const Tls_Report r = Check_Tls_Texts(server ? p.Server_Cert : QString(), client ? p.Client_Cert : QString(),
+        client ? p.Client_Key : QString(), p.Key_Password, now);
     const auto add = [&](bool used, int caption, const QString& text, const Tls_Field_Report& field) {
         if (!used)
             return;
@@ -23,9 +21,9 @@ QStringList Tls_Warnings(const ParGen& p, const QDateTime& now)
         for (const QString& w : field.Warnings)
             lines << QStringLiteral("%1: %2").arg(Msg(caption), w);
     };
-    add(server, 559, p.TLS_Server_Auth_Certificate, r.Server_Cert);
-    add(client, 563, p.TLS_Client_Auth_Certificate, r.Client_Cert);
-    add(client, 565, p.TLS_Client_Auth_Key, r.Client_Key);
+    add(server, 559, p.Server_Cert, r.Server_Cert);
+    add(client, 563, p.Client_Cert, r.Client_Cert);
+    add(client, 565, p.Client_Key, r.Client_Key);
     return lines;
 }
 

@@ -3,37 +3,29 @@
 // session: read with OpenSSL from the texts themselves, never from files.
 // Warnings are advice for the installer; they never decide OK.
 
+#include "online/tls_read.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 
 namespace velota {
 
-struct ParGen;
-
-struct Tls_Field_Report {
-    QStringList Facts;    // one line per certificate or key: subject, issuer, dates, key type and size
-    QStringList Warnings; // plain sentences, empty when nothing is wrong
+// Which TLS fields the parameters put to use, and their texts: the plain
+// values of the parameter set that the warnings need.
+struct Tls_Use {
+    bool Enabled = false;
+    bool Server_Auth = false;
+    bool Client_Auth = false;
+    QString Server_Cert;
+    QString Client_Cert;
+    QString Client_Key;
+    QString Key_Password;
 };
-
-struct Tls_Report {
-    Tls_Field_Report Server_Cert;
-    Tls_Field_Report Client_Cert;
-    Tls_Field_Report Client_Key;
-};
-
-// A certificate that ends within this many days is flagged.
-inline constexpr int Expiry_Warning_Days = 30;
-
-// Reads each text on its own, then the key against the client certificate.
-// An empty text gives an empty report: whether a field is needed is the
-// caller's to say.
-Tls_Report Check_Tls_Texts(const QString& server_cert, const QString& client_cert, const QString& client_key,
-    const QString& key_password, const QDateTime& now);
 
 // The warnings of the fields that the parameters put to use, each line
 // starting with the field's caption; a used field left empty is named too.
-QStringList Tls_Warnings(const ParGen& p, const QDateTime& now);
+QStringList Tls_Warnings(const Tls_Use& use, const QDateTime& now);
 
 // Largest PEM file that "Load from file" reads: a long chain fits, bank 2
 // could never hold more.

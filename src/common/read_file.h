@@ -3,12 +3,14 @@
 // regular file is read (a FIFO would hang, a device never ends), its size is
 // checked before anything is allocated, and no more than the limit is held.
 
+#include "common/load_status.h"
+
 #include <QByteArray>
 #include <QString>
 
 namespace velota {
 
-enum class Read_Status { Missing, Read, Failed };
+using Read_Status = Load_Status;
 
 struct File_Read {
     Read_Status Status = Read_Status::Missing;

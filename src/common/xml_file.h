@@ -9,6 +9,8 @@
 // passed. Comments and declarations are kept as nodes, so "the first
 // top-level node" means what a user sees first in the file.
 
+#include "common/load_status.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -17,7 +19,7 @@
 
 namespace velota {
 
-enum class Xml_Status { Missing, Loaded, Failed };
+using Xml_Status = Load_Status;
 
 struct Xml_Load_Result {
     Xml_Status status = Xml_Status::Missing;

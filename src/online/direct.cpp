@@ -1,5 +1,4 @@
 // The command-line tool calls the implementations linked into it.
-#include "app/version_service.h"
 #include "online/online.h"
 
 namespace velota {

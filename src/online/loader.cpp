@@ -1,7 +1,6 @@
 // The window program loads the module on first use and calls through its
 // table. When it cannot be loaded, each function answers in plain words
 // instead of failing the whole program.
-#include "app/version_service.h"
 #include "online/online.h"
 
 #include <QCoreApplication>

@@ -5,10 +5,18 @@
 // first time one is needed, so that its start-up neither maps nor relocates
 // them; the command-line tool links them in directly. Either way callers use
 // Check_Tls_Texts, Test_Broker_Connection and Fetch_Version_Reply as declared
-// in their own headers.
+// in the three headers below.
+//
+// The seam: the work itself is velota::online::* (tls_read.cpp,
+// broker_session.cpp, version_fetch.cpp, in velota_online_impl). The names
+// callers use, velota::*, are defined once per program, by exactly one of
+// direct.cpp (velota_online_direct: calls straight through) and loader.cpp
+// (velota_online_loader: calls through the module's table). A program links
+// one of the two, never both.
 
-#include "commission/broker_test.h"
-#include "commission/tls_check.h"
+#include "online/broker_session.h"
+#include "online/tls_read.h"
+#include "online/version_fetch.h"
 
 #include <QDateTime>
 #include <QString>

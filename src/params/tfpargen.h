@@ -2,19 +2,18 @@
 // Set Communication: the general parameters as a stack of eight collapsible
 // panels, checked on OK and written to ParGen.xml.
 
+#include "state/dialog_frame.h"
 #include "project/pargen_file.h"
+#include "params/pargen_fields.h"
 #include "params/pargen_layout.h"
 
 #include <QDialog>
-#include <QHash>
 #include <QStringList>
 #include <array>
-#include <optional>
 
 class QLabel;
 class QPushButton;
 class QScrollArea;
-class QTimer;
 
 namespace velota {
 
@@ -22,6 +21,10 @@ struct Run_State;
 class Collapsible_Panel;
 class Title_Panel;
 class TFBroker_Test;
+class Tls_Presenter;
+class Budget_Presenter;
+class Broker_Test_Trigger;
+class Pargen_Keys;
 
 // The eight panel captions in the current language. They are composed once,
 // when the window is made; a later language change leaves them as they are.
@@ -64,35 +67,30 @@ public:
     bool Load_Pem_File(const QString& field, const QString& path);
     // Compiles the current values and tries the broker with them.
     void Test_Connection();
-    TFBroker_Test* Broker_Test_Window() const { return broker_test_; }
+    TFBroker_Test* Broker_Test_Window() const;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     void Order_TAB_Panels(const QStringList& captions);
     void Build_Rows();
     void On_Change();
-    bool Point_Key(QWidget* field);
-    bool Wheel(QEvent* event);
 
     Run_State& state_;
     Title_Panel* title_;
     QScrollArea* CPG;
     std::array<Collapsible_Panel*, PG_Panel_Count> panels_ {};
     std::array<QWidget*, PG_Row_Count> rows_ {};
-    QHash<QString, QWidget*> fields_; // by element name
+    Pargen_Fields fields_;
     QPushButton* Btn_OK;
     QPushButton* Btn_Cancel;
-    QPushButton* Btn_Test_Connection;
+    Dialog_Frame frame_;
+    Broker_Test_Trigger* broker_test_;
     QLabel* L_Bank2_Budget;
-    QTimer* budget_timer_;
-    TFBroker_Test* broker_test_;
-    std::array<QLabel*, 3> tls_facts_ {};
-    std::array<QLabel*, 3> tls_warnings_ {};
-    std::optional<QByteArray> topic_bytes_; // the topic file as last read, for the bank 2 figure
-    QString topic_error_;
+    Tls_Presenter* tls_;
+    Budget_Presenter* budget_;
+    Pargen_Keys* keys_;
     bool filling_ = false;
 };
 

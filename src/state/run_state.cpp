@@ -5,7 +5,7 @@
 
 namespace velota {
 
-void Set_Workspace(Run_State& state, const QString& exe_dir, const QString& workspace_dir)
+void Set_Workspace(Session& state, const QString& exe_dir, const QString& workspace_dir)
 {
     state.Exe_Dir = exe_dir;
     state.Workspace_Dir = workspace_dir.isEmpty() ? exe_dir : workspace_dir;
@@ -14,24 +14,24 @@ void Set_Workspace(Run_State& state, const QString& exe_dir, const QString& work
     state.Language_Dir = Join_Path(state.Workspace_Dir, QStringLiteral("LANGUAGE"));
 }
 
-void Set_Files(Run_State& state)
+void Set_Files(Session& state)
 {
     const Project_Layout layout(state.Project_Path);
     state.Files.ParGen_File = layout.ParGen_File();
     state.Files.Topic_File = layout.Topic_File();
 }
 
-QString Run_State::Bank1_File() const
+QString Session::Bank1_File() const
 {
     return Project_Layout(Project_Path).Bank1_File();
 }
 
-QString Run_State::Bank2_File() const
+QString Session::Bank2_File() const
 {
     return Project_Layout(Project_Path).Bank2_File();
 }
 
-QString Run_State::Settings_File() const
+QString Session::Settings_File() const
 {
     return Join_Path(Workspace_Dir.isEmpty() ? Exe_Dir : Workspace_Dir, Settings_File_Name);
 }

@@ -19,22 +19,35 @@ struct Project_Files {
     QString Topic_File;
 };
 
-struct Run_State {
-    QString Exe_Dir;       // the updater and its job file sit here
-    QString Workspace_Dir; // root of the three folders and the settings file; empty: Exe_Dir
-    QString Master_Dir;
-    QString Projects_Dir;
-    QString Language_Dir;
+// What the run knows falls in three parts: the product's own constants, the
+// installer's preferences (kept in Velota.xml) and the session (workspace
+// folders, the open project, what is remembered for this run only). A
+// function that needs one part takes only that part.
+struct Product_Constants {
+    static inline const QString Software_Code = velota::Software_Code;
+    static inline const QString Software_Version = velota::Software_Version;
+    static inline const QString Product_Description = velota::Product_Description;
+    static inline const QString Window_Title = velota::Window_Title;
+};
 
-    QString Project_Name;
-    QString Project_Path; // empty: no project open
-
+struct Preferences {
     QString Device_IP = Default_Device_IP;
     QString Language_Name = Default_Language;
     bool Internet_Enabled = false;
     bool Update_Check_Enabled = false;
     bool Enter_Jumps_Field = false;
     bool Auto_Size_On_Double_Click = false;
+};
+
+struct Session {
+    QString Exe_Dir;       // the updater and its job file sit here
+    QString Workspace_Dir; // root of the three folders and the settings file; empty: Exe_Dir
+    QString Master_Dir;
+    QString Projects_Dir;
+    QString Language_Dir;
+
+    QString Project_Name; // also remembered in Velota.xml as the last project
+    QString Project_Path; // empty: no project open
 
     // Remembered for one run only.
     int Update_Option_Index = 0;
@@ -49,14 +62,17 @@ struct Run_State {
     QString Settings_File() const;
 };
 
+// The three together, as the main window holds them and hands them on.
+struct Run_State : Product_Constants, Preferences, Session {};
+
 // Points the workspace folders at workspace_dir (empty: the executable's folder).
-void Set_Workspace(Run_State& state, const QString& exe_dir, const QString& workspace_dir = QString());
+void Set_Workspace(Session& state, const QString& exe_dir, const QString& workspace_dir = QString());
 
 // Rebuilds the project file table from Project_Path.
-void Set_Files(Run_State& state);
+void Set_Files(Session& state);
 
 // The version-check timer runs only while both internet flags are on.
-inline bool Version_Check_Allowed(const Run_State& state)
+inline bool Version_Check_Allowed(const Preferences& state)
 {
     return state.Internet_Enabled && state.Update_Check_Enabled;
 }

@@ -50,7 +50,7 @@ int Failed_Check_Message(int ping_res)
     return ping_res == 2 ? 1036 : 1037;
 }
 
-QString Missing_Firmware(const Run_State& state, int option)
+QString Missing_Firmware(const Session& state, int option)
 {
     if (option != Firmware_And_Configuration && option != Firmware_Only)
         return QString();

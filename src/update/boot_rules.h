@@ -8,6 +8,7 @@
 namespace velota {
 
 struct Run_State;
+struct Session;
 
 using Address_Fields = std::array<QString, 4>;
 
@@ -28,7 +29,7 @@ int Failed_Check_Message(int ping_res);
 // The firmware image a job with this option names and the updater needs, when
 // it is not there: the job is then not started. Empty when the option writes
 // no firmware or the file is present.
-QString Missing_Firmware(const Run_State& state, int option);
+QString Missing_Firmware(const Session& state, int option);
 
 // Texts the message table has no entry for.
 QString No_Echo_Permission_Text(const QString& program_path);

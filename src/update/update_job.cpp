@@ -51,7 +51,7 @@ void Add_Operation(pugi::xml_node operations, const Operation_Values& v, bool re
 
 } // namespace
 
-QByteArray Update_Job_Document(const Run_State& state, const QString& address_text, int option, bool read_back)
+QByteArray Update_Job_Document(const Session& state, const QString& address_text, int option, bool read_back)
 {
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child("Ethernet_Update");
@@ -80,7 +80,7 @@ QByteArray Update_Job_Document(const Run_State& state, const QString& address_te
 }
 
 bool Compile_XML_Parameter_New_Boot(
-    const Run_State& state, const QString& address_text, int option, bool read_back, QString* error)
+    const Session& state, const QString& address_text, int option, bool read_back, QString* error)
 {
     return Save_Xml_File(
         Join_Path(state.Exe_Dir, Job_File_Name), Update_Job_Document(state, address_text, option, read_back), error);

@@ -8,7 +8,7 @@
 
 namespace velota {
 
-struct Run_State;
+struct Session;
 
 enum Update_Option { Firmware_And_Configuration = 0, Firmware_Only = 1, Configuration_Only = 2 };
 
@@ -16,11 +16,11 @@ inline const QString Updater_Name = QStringLiteral("Ethernet_Update");
 inline const QString Firmware_File_Name = QStringLiteral("Dev4821.sim");
 
 // The job as bytes: the address text goes in as typed.
-QByteArray Update_Job_Document(const Run_State& state, const QString& address_text, int option, bool read_back);
+QByteArray Update_Job_Document(const Session& state, const QString& address_text, int option, bool read_back);
 
 // Writes Exe_Dir/Ethernet_Update.xml; false with the system's reason in
 // error when it cannot be written.
 bool Compile_XML_Parameter_New_Boot(
-    const Run_State& state, const QString& address_text, int option, bool read_back, QString* error);
+    const Session& state, const QString& address_text, int option, bool read_back, QString* error);
 
 } // namespace velota

@@ -8,6 +8,7 @@
 #include "support/files.h"
 #include "support/modal.h"
 #include "support/prompt_recorder.h"
+#include "support/widgets.h"
 #include "topics/tftopictemplate.h"
 #include "topics/topic_grid_view.h"
 #include "topics/topic_tables.h"
@@ -32,40 +33,11 @@ using velota::testing::Prompt_Recorder;
 using velota::testing::Read_File;
 using velota::testing::When_Modal_Opens;
 using velota::testing::Write_File;
+using velota::testing::Choose;
+using velota::testing::Named;
+using velota::testing::Type_Into;
 
 namespace {
-
-template <typename W>
-W* Named(QWidget* parent, const char* name)
-{
-    W* w = parent->findChild<W*>(QLatin1String(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
-
-void Click(QWidget* parent, const char* button)
-{
-    QTest::mouseClick(Named<QPushButton>(parent, button), Qt::LeftButton);
-}
-
-void Type_Into(QWidget* parent, const char* field, const QString& text)
-{
-    auto* line = Named<QLineEdit>(parent, field);
-    line->setFocus();
-    line->selectAll();
-    QTest::keyClicks(line, text);
-}
-
-// Picks an entry of a drop-down with the keyboard, as a user without a mouse would.
-void Choose(QWidget* parent, const char* list, int index)
-{
-    auto* combo = Named<QComboBox>(parent, list);
-    combo->setFocus();
-    QTest::keyClick(combo, Qt::Key_Home);
-    for (int i = 0; i < index; ++i)
-        QTest::keyClick(combo, Qt::Key_Down);
-    EXPECT_EQ(combo->currentIndex(), index) << list;
-}
 
 // Column numbers of the topic grids: the row number, then the file order.
 constexpr int Pub_Topic = 1, Pub_Retained = 2, Pub_QoS = 3, Pub_IP = 7, Pub_Template = 10, Pub_Mnemonic = 15;
@@ -175,7 +147,7 @@ TEST(EndToEnd, ANewUserConfiguresAndUpdatesADevice)
         Type_Into(dialog, "E_Name", "Plant 7");
         QTest::keyClick(Named<QLineEdit>(dialog, "E_Name"), Qt::Key_Return);
     });
-    Click(&window, "Btn_New");
+    velota::testing::Click_Named(&window, "Btn_New");
     ASSERT_EQ(window.state().Project_Path, path("PROJECTS/Plant 7"));
 
     // Set Communication: Wi-Fi station with TLS; the first OK is refused for
@@ -211,14 +183,14 @@ TEST(EndToEnd, ANewUserConfiguresAndUpdatesADevice)
         auto* tls = Named<QCheckBox>(e, "CB_TLS_Enable");
         tls->setFocus();
         QTest::keyClick(tls, Qt::Key_Space);
-        Click(e, "Btn_OK");
+        velota::testing::Click_Named(e, "Btn_OK");
         EXPECT_TRUE(e->isVisible());
         EXPECT_EQ(prompts.texts, QStringList {"Error NTP!! Poll Time must be between 0 and 10000000 seconds"});
         EXPECT_EQ(Named<QLineEdit>(e, "E_WiFi_SSID")->text(), typed.WiFi_SSID);
         Type_Into(e, "E_NTP_Poll_Time", typed.NTP_Poll_Time);
-        Click(e, "Btn_OK");
+        velota::testing::Click_Named(e, "Btn_OK");
     });
-    Click(&window, "Btn_Set_Communication");
+    velota::testing::Click_Named(&window, "Btn_Set_Communication");
     ASSERT_TRUE(pargen_seen);
     EXPECT_EQ(prompts.texts.size(), 1) << prompts.texts.join('\n').toStdString();
 
@@ -245,9 +217,9 @@ TEST(EndToEnd, ANewUserConfiguresAndUpdatesADevice)
         Type_Cell(pub, 2, Pub_IP, "127.0.0.2");
         Type_Cell(pub, 2, Pub_Mnemonic, "flow");
         Go_To(pub, 2, Pub_Topic);
-        Click(t, "Btn_Copy_Row");
+        velota::testing::Click_Named(t, "Btn_Copy_Row");
         Go_To(pub, 3, Pub_Topic);
-        Click(t, "Btn_Paste_Row");
+        velota::testing::Click_Named(t, "Btn_Paste_Row");
         EXPECT_EQ(Cell(pub, 3, Pub_IP), "127.0.0.2");
         Type_Cell(pub, 3, Pub_Topic, "plant/7/flow/copy");
 
@@ -257,7 +229,7 @@ TEST(EndToEnd, ANewUserConfiguresAndUpdatesADevice)
             template_seen = true;
             te->RE_TopicTemplate->selectAll();
             QTest::keyClicks(te->RE_TopicTemplate, template_text);
-            Click(te, "Btn_OK");
+            velota::testing::Click_Named(te, "Btn_OK");
         });
         Go_To(pub, 1, Pub_Template);
         const QRect cell = pub->visualRect(pub->model()->index(0, Pub_Template));
@@ -277,9 +249,9 @@ TEST(EndToEnd, ANewUserConfiguresAndUpdatesADevice)
         Type_Cell(sub, 2, Sub_Port, "503");
         Type_Cell(sub, 2, Sub_EthType, "TCP");
         Type_Cell(sub, 2, Sub_Mnemonic, "setpoint");
-        Click(t, "Btn_OK");
+        velota::testing::Click_Named(t, "Btn_OK");
     });
-    Click(&window, "Btn_MQTT_Set_Topic");
+    velota::testing::Click_Named(&window, "Btn_MQTT_Set_Topic");
     ASSERT_TRUE(topics_seen);
     EXPECT_TRUE(template_seen);
     EXPECT_EQ(prompts.texts.size(), 1) << prompts.texts.join('\n').toStdString();
@@ -298,12 +270,12 @@ TEST(EndToEnd, ANewUserConfiguresAndUpdatesADevice)
             QTest::keyClick(boot->focusWidget(), Qt::Key_Period);
             QTest::keyClicks(boot->focusWidget(), part);
         }
-        Click(boot, "Btn_Execute");
-        Click(boot, "Btn_Cancel");
+        velota::testing::Click_Named(boot, "Btn_Execute");
+        velota::testing::Click_Named(boot, "Btn_Cancel");
     });
-    Click(&window, "Btn_Update_Device");
+    velota::testing::Click_Named(&window, "Btn_Update_Device");
     ASSERT_TRUE(boot_seen);
-    Click(&window, "Btn_Close");
+    velota::testing::Click_Named(&window, "Btn_Close");
     qunsetenv("VELOTA_STAND_IN_CLOSE_MS");
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(prompts.texts.size(), 1) << prompts.texts.join('\n').toStdString();

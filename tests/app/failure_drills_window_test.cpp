@@ -3,6 +3,7 @@
 
 #include "app/projects.h"
 #include "app/tfvelotafirmware.h"
+#include "support/widgets.h"
 #include "support/prompt_recorder.h"
 #include "topics/topic_grid_view.h"
 
@@ -106,7 +107,7 @@ struct Project {
         folder = window.state().Project_Path;
         window.show();
     }
-    void Click(const char* button) { QTest::mouseClick(window.findChild<QPushButton*>(button), Qt::LeftButton); }
+    void Click(const char* button) { velota::testing::Click_Named(window, button); }
 };
 
 enum class Loss { Read_Only, Deleted };
@@ -169,7 +170,7 @@ TEST(FailureDrills, AnEditorWhoseFolderCannotBeWrittenStaysOpenWithItsEntries)
                 } else {
                     ASSERT_TRUE(QDir(p.folder).removeRecursively());
                 }
-                QTest::mouseClick(e->findChild<QPushButton*>("Btn_OK"), Qt::LeftButton);
+                velota::testing::Click_Named(e, "Btn_OK");
                 EXPECT_TRUE(e->isVisible());
                 EXPECT_EQ(entry(), "kept");
                 ASSERT_EQ(prompts.prompts.size(), 1u);
@@ -179,7 +180,7 @@ TEST(FailureDrills, AnEditorWhoseFolderCannotBeWrittenStaysOpenWithItsEntries)
                 EXPECT_TRUE(text.contains(loss == Loss::Read_Only ? "Operation not permitted" : "No such file or directory")
                     || text.contains("Permission denied"))
                     << text.toStdString();
-                QTest::mouseClick(e->findChild<QPushButton*>("Btn_Cancel"), Qt::LeftButton);
+                velota::testing::Click_Named(e, "Btn_Cancel");
             });
             p.Click(c.button);
             ASSERT_TRUE(seen);

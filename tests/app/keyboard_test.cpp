@@ -4,6 +4,7 @@
 #include "lang/message_table.h"
 #include "support/modal.h"
 #include "support/prompt_recorder.h"
+#include "support/widgets.h"
 #include "topics/topic_grid_view.h"
 
 #include <QAccessible>
@@ -31,6 +32,11 @@ using velota::testing::Prompt_Recorder;
 using velota::testing::Read_File;
 using velota::testing::When_Modal_Opens;
 using velota::testing::Write_File;
+using velota::testing::Focus;
+using velota::testing::Key;
+using velota::testing::On_Dialog;
+using velota::testing::Tab_To;
+using velota::testing::Type;
 
 namespace {
 
@@ -49,11 +55,6 @@ struct Workspace {
         }
     }
 };
-
-QWidget* Focus(QWidget* window)
-{
-    return window->focusWidget() ? window->focusWidget() : window;
-}
 
 QString Name(QWidget* w)
 {
@@ -74,37 +75,6 @@ QStringList Tab_Walk(QWidget* window, int count, bool back = false)
 
 // Types text into whatever has the focus, one key at a time, so a key that
 // opens a cell editor hands the rest to it.
-void Type(QWidget* window, const QString& text)
-{
-    for (QChar c : text)
-        QTest::keyClick(Focus(window), c.toLatin1());
-}
-
-void Key(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QTest::keyClick(Focus(window), key, modifiers);
-}
-
-// Tab until a control of that name has the focus; false if it never does.
-bool Tab_To(QWidget* window, const QString& name, int limit = 400)
-{
-    for (int i = 0; i < limit && Name(Focus(window)) != name; ++i)
-        QTest::keyClick(Focus(window), Qt::Key_Tab);
-    return Name(Focus(window)) == name;
-}
-
-// Runs step on the next modal dialog; a failed step closes the dialog so
-// the test ends instead of waiting on it.
-void On_Dialog(std::function<void(QWidget*)> step)
-{
-    When_Modal_Opens([step](QWidget* dialog) {
-        ASSERT_NE(dialog, nullptr);
-        step(dialog);
-        if (dialog->isVisible() && ::testing::Test::HasFailure())
-            static_cast<QDialog*>(dialog)->reject();
-    });
-}
-
 // The panel of the parameter editor that holds w, by its place in the stack.
 int Panel_Of(QWidget* w)
 {

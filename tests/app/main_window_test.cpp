@@ -2,6 +2,7 @@
 #include "lang/message_table.h"
 #include "support/modal.h"
 #include "support/prompt_recorder.h"
+#include "support/widgets.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,12 +30,6 @@ QString Label(QWidget& w, const char* name)
     return w.findChild<QLabel*>(name)->text();
 }
 
-void Click(QWidget& w, const char* name)
-{
-    QTest::mouseClick(w.findChild<QPushButton*>(name), Qt::LeftButton);
-}
-
-
 } // namespace
 
 TEST(MainWindow, StepsRefuseWithoutAProject)
@@ -48,7 +43,7 @@ TEST(MainWindow, StepsRefuseWithoutAProject)
 
     Prompt_Recorder prompts;
     for (const char* step : {"Btn_Set_Communication", "Btn_MQTT_Set_Topic", "Btn_Update_Device"})
-        Click(window, step);
+        velota::testing::Click_Named(window, step);
     EXPECT_EQ(prompts.texts, QStringList(3, "Error! Project not Valid"));
     EXPECT_EQ(prompts.prompts[0].kind, Prompt_Kind::Error);
 }
@@ -66,12 +61,12 @@ TEST(MainWindow, NewConfigurationChangesTheFrame)
         dialog_seen = true;
         EXPECT_EQ(dialog->windowTitle(), "Create New Configuration");
         // An empty name is refused and the dialog stays open.
-        QTest::mouseClick(dialog->findChild<QPushButton*>("Btn_OK"), Qt::LeftButton);
+        velota::testing::Click_Named(dialog, "Btn_OK");
         EXPECT_TRUE(dialog->isVisible());
         QTest::keyClicks(dialog->findChild<QLineEdit*>("E_Name"), "Line 1");
         QTest::keyClick(dialog->findChild<QLineEdit*>("E_Name"), Qt::Key_Return);
     });
-    Click(window, "Btn_New");
+    velota::testing::Click_Named(window, "Btn_New");
 
     ASSERT_TRUE(dialog_seen);
     EXPECT_EQ(prompts.texts, QStringList{"Error! Name Project is not valid"});
@@ -85,9 +80,9 @@ TEST(MainWindow, NewConfigurationChangesTheFrame)
     When_Modal_Opens([&](QWidget* dialog) {
         ASSERT_NE(dialog, nullptr);
         opened = dialog->objectName();
-        QTest::mouseClick(dialog->findChild<QPushButton*>("Btn_Cancel"), Qt::LeftButton);
+        velota::testing::Click_Named(dialog, "Btn_Cancel");
     });
-    Click(window, "Btn_Set_Communication");
+    velota::testing::Click_Named(window, "Btn_Set_Communication");
     EXPECT_EQ(opened, "TFParGen");
     EXPECT_EQ(prompts.texts.size(), 1);
     EXPECT_FALSE(QFileInfo::exists(window.state().Files.ParGen_File));
@@ -104,9 +99,9 @@ TEST(MainWindow, OpenConfigurationPicksAProjectAndCancelKeepsIt)
         auto* list = dialog->findChild<QListWidget*>("LB_Configurations");
         ASSERT_EQ(list->count(), 1);
         EXPECT_EQ(list->currentRow(), 0);
-        QTest::mouseClick(dialog->findChild<QPushButton*>("Btn_OK"), Qt::LeftButton);
+        velota::testing::Click_Named(dialog, "Btn_OK");
     });
-    Click(window, "Btn_Open");
+    velota::testing::Click_Named(window, "Btn_Open");
     EXPECT_EQ(Label(window, "L_Conf_Line2"), "Alpha");
     EXPECT_EQ(window.state().Project_Path, dir.filePath("PROJECTS/Alpha"));
 
@@ -115,9 +110,9 @@ TEST(MainWindow, OpenConfigurationPicksAProjectAndCancelKeepsIt)
         auto* list = dialog->findChild<QListWidget*>("LB_Configurations");
         EXPECT_EQ(list->currentItem()->text(), "Alpha");
         list->setCurrentRow(list->row(list->findItems("Beta", Qt::MatchExactly).first()));
-        QTest::mouseClick(dialog->findChild<QPushButton*>("Btn_Cancel"), Qt::LeftButton);
+        velota::testing::Click_Named(dialog, "Btn_Cancel");
     });
-    Click(window, "Btn_Open");
+    velota::testing::Click_Named(window, "Btn_Open");
     EXPECT_EQ(Label(window, "L_Conf_Line2"), "Alpha");
 }
 

@@ -7,6 +7,7 @@
 #include "params/collapsible_panel.h"
 #include "support/modal.h"
 #include "support/prompt_recorder.h"
+#include "support/widgets.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -27,24 +28,17 @@ using velota::testing::Prompt_Recorder;
 using velota::testing::Read_File;
 using velota::testing::When_Modal_Opens;
 using velota::testing::Write_File;
+using velota::testing::Named;
 
 namespace {
 
 const QString Source_Languages = QStringLiteral(VELOTA_LANGUAGE_SOURCE_DIR);
 
-template <typename T = QLabel>
-T* Child(QWidget& w, const char* name)
-{
-    T* child = w.findChild<T*>(QLatin1String(name));
-    EXPECT_NE(child, nullptr) << name;
-    return child;
-}
-
 QString Text(QWidget& w, const char* name)
 {
     if (auto* b = w.findChild<QAbstractButton*>(QLatin1String(name)))
         return b->text();
-    return Child(w, name)->text();
+    return Named(w, name)->text();
 }
 
 void Click(QWidget* w)
@@ -84,19 +78,19 @@ TEST_F(Options, ChoosingALanguageSwitchesEveryWindowAtOnceAndOkKeepsIt)
     EXPECT_EQ(options->SL_Languages, QStringList({"English", "Italiano"}));
     EXPECT_EQ(Text(*options, "L_Selected_Language"), "Selected Language : English");
     EXPECT_EQ(Text(*options, "L_Page"), "Page 1 / 1");
-    EXPECT_FALSE(Child(*options, "I_Flag2")->pixmap().isNull()) << "Italiano.bmp";
-    EXPECT_TRUE(Child(*options, "I_Flag1")->pixmap().isNull()) << "no English.bmp and no DefaultFlag.bmp";
+    EXPECT_FALSE(Named(*options, "I_Flag2")->pixmap().isNull()) << "Italiano.bmp";
+    EXPECT_TRUE(Named(*options, "I_Flag1")->pixmap().isNull()) << "no English.bmp and no DefaultFlag.bmp";
 
     Prompt_Recorder prompts;
     prompts.answers = {Prompt_Answer::No};
-    Click(Child(*options, "L_Lang_Name2"));
+    Click(Named(*options, "L_Lang_Name2"));
     ASSERT_EQ(prompts.texts, QStringList{"Do you want to change the Language from English to Italiano?"});
     EXPECT_EQ(prompts.prompts[0].kind, Prompt_Kind::Confirmation);
     EXPECT_EQ(prompts.prompts[0].buttons, Prompt_Buttons::Yes_No);
     EXPECT_EQ(Text(window, "Btn_New"), "New Configuration") << "No changes nothing";
 
     prompts.answers = {Prompt_Answer::Yes};
-    Click(Child(*options, "I_Flag2"));
+    Click(Named(*options, "I_Flag2"));
     EXPECT_EQ(Text(window, "Btn_New"), "Nuova configurazione");
     EXPECT_EQ(Text(window, "L_Begin"), "Inizio");
     EXPECT_EQ(Text(window, "L_Conf_Line1"), "Nessuna configurazione aperta ");
@@ -104,22 +98,22 @@ TEST_F(Options, ChoosingALanguageSwitchesEveryWindowAtOnceAndOkKeepsIt)
     EXPECT_EQ(boot->windowTitle(), "Aggiorna dispositivo via Ethernet (UDP)");
     EXPECT_EQ(options->windowTitle(), "Opzioni del software");
     EXPECT_EQ(Text(*options, "Btn_Cancel"), "Annulla");
-    EXPECT_EQ(Child<QTabWidget>(*options, "PC_Pages")->tabText(1), "Opzioni di connessione");
+    EXPECT_EQ(Named<QTabWidget>(*options, "PC_Pages")->tabText(1), "Opzioni di connessione");
     EXPECT_EQ(Text(*options, "L_Selected_Language"), "Lingua selezionata : Italiano");
     EXPECT_EQ(Text(*options, "L_Page"), "Pagina 1 / 1");
     EXPECT_EQ(window.state().Language_Name, "English") << "the stored language waits for OK";
 
     // Back to English in the same opening: the question is asked in Italian.
     prompts.answers = {Prompt_Answer::Yes};
-    Click(Child(*options, "L_Lang_Name1"));
+    Click(Named(*options, "L_Lang_Name1"));
     EXPECT_EQ(prompts.texts.last(), "Si desidera cambiare la lingua da Italiano a English?");
     EXPECT_EQ(Text(window, "Btn_New"), "New Configuration");
     EXPECT_EQ(Text(*topics, "Btn_Delete_Row"), "Delete Row");
     EXPECT_EQ(boot->windowTitle(), "Update Device by Ethernet (UDP)");
 
     prompts.answers = {Prompt_Answer::Yes};
-    Click(Child(*options, "L_Lang_Name2"));
-    Click(Child<QPushButton>(*options, "Btn_OK"));
+    Click(Named(*options, "L_Lang_Name2"));
+    Click(Named<QPushButton>(*options, "Btn_OK"));
     EXPECT_EQ(options->result(), QDialog::Accepted);
     window.Options_Confirmed();
     EXPECT_EQ(window.state().Language_Name, "Italiano");
@@ -134,8 +128,8 @@ TEST_F(Options, CancelKeepsTheStoredLanguageButNotTheTextsOnScreen)
         Prompt_Recorder prompts;
         prompts.answers = {Prompt_Answer::Yes};
         When_Modal_Opens([](QWidget* dialog) {
-            Click(Child(*dialog, "L_Lang_Name2"));
-            Click(Child<QPushButton>(*dialog, "Btn_Cancel"));
+            Click(Named(*dialog, "L_Lang_Name2"));
+            Click(Named<QPushButton>(*dialog, "Btn_Cancel"));
         });
         window.Btn_Click(Main_Button::Options);
         EXPECT_EQ(prompts.texts.size(), 1);
@@ -155,9 +149,9 @@ TEST_F(Options, CheckBoxesFollowTheEnableRuleAndOkStartsTheTimer)
     EXPECT_FALSE(window.Timer_Update()->isActive());
     bool asked = false;
     When_Modal_Opens([&](QWidget* dialog) {
-        auto* internet = Child<QCheckBox>(*dialog, "CB_Internet");
-        auto* update = Child<QCheckBox>(*dialog, "CB_Update");
-        auto* check = Child<QPushButton>(*dialog, "Btn_Check_Update");
+        auto* internet = Named<QCheckBox>(*dialog, "CB_Internet");
+        auto* update = Named<QCheckBox>(*dialog, "CB_Update");
+        auto* check = Named<QPushButton>(*dialog, "Btn_Check_Update");
         EXPECT_FALSE(internet->isChecked());
         EXPECT_FALSE(update->isEnabled());
         EXPECT_FALSE(check->isEnabled());
@@ -171,9 +165,9 @@ TEST_F(Options, CheckBoxesFollowTheEnableRuleAndOkStartsTheTimer)
         EXPECT_FALSE(update->isEnabled());
         EXPECT_FALSE(check->isEnabled());
         internet->setChecked(true);
-        Child<QCheckBox>(*dialog, "CB_Auto_Size")->setChecked(true);
+        Named<QCheckBox>(*dialog, "CB_Auto_Size")->setChecked(true);
         asked = true;
-        Click(Child<QPushButton>(*dialog, "Btn_OK"));
+        Click(Named<QPushButton>(*dialog, "Btn_OK"));
     });
     window.Btn_Click(Main_Button::Options);
     ASSERT_TRUE(asked);
@@ -186,8 +180,8 @@ TEST_F(Options, CheckBoxesFollowTheEnableRuleAndOkStartsTheTimer)
 
     // Cancel touches no flag, even after boxes were changed.
     When_Modal_Opens([](QWidget* dialog) {
-        Child<QCheckBox>(*dialog, "CB_Internet")->setChecked(false);
-        Click(Child<QPushButton>(*dialog, "Btn_Cancel"));
+        Named<QCheckBox>(*dialog, "CB_Internet")->setChecked(false);
+        Click(Named<QPushButton>(*dialog, "Btn_Cancel"));
     });
     window.Btn_Click(Main_Button::Options);
     EXPECT_TRUE(window.state().Internet_Enabled);
@@ -208,21 +202,21 @@ TEST_F(Options, CheckButtonShowsTheResultAndItsLinkOpensTheDownloadPage)
     window.Create_Windows();
     auto* options = window.findChild<TFSoftOptions*>();
     options->show();
-    auto* result = Child(*options, "L_Result");
+    auto* result = Named(*options, "L_Result");
     EXPECT_TRUE(result->isHidden());
 
-    Click(Child<QPushButton>(*options, "Btn_Check_Update"));
+    Click(Named<QPushButton>(*options, "Btn_Check_Update"));
     EXPECT_FALSE(result->isHidden());
     EXPECT_EQ(result->text(), "No Update Available");
 
     newer = true;
-    Click(Child<QPushButton>(*options, "Btn_Check_Update"));
+    Click(Named<QPushButton>(*options, "Btn_Check_Update"));
     EXPECT_TRUE(result->text().contains("New Version Available. Click Here for more Details"));
     const QString download = "http://www.norvex.example/Home/download/download.asp#GW4821";
     ASSERT_TRUE(result->text().contains(download)) << result->text().toStdString();
     emit result->linkActivated(download);
     EXPECT_EQ(opened, QList<QUrl>{QUrl(download)});
-    EXPECT_TRUE(Child<QPushButton>(*options, "Btn_Check_Update")->isEnabled());
+    EXPECT_TRUE(Named<QPushButton>(*options, "Btn_Check_Update")->isEnabled());
 
     // The next opening starts with the result hidden.
     options->hide();
@@ -241,25 +235,25 @@ TEST_F(Options, SevenLanguagesMakeTwoPages)
     TFSoftOptions options(state);
     options.show();
     EXPECT_EQ(Text(options, "L_Page"), "Page 1 / 2");
-    EXPECT_TRUE(Child<QPushButton>(options, "Btn_Previous")->isHidden());
-    EXPECT_FALSE(Child<QPushButton>(options, "Btn_Next")->isHidden());
+    EXPECT_TRUE(Named<QPushButton>(options, "Btn_Previous")->isHidden());
+    EXPECT_FALSE(Named<QPushButton>(options, "Btn_Next")->isHidden());
     EXPECT_EQ(Text(options, "L_Lang_Name4"), "d");
-    EXPECT_FALSE(Child(options, "I_Flag1")->pixmap().isNull()) << "the default flag";
+    EXPECT_FALSE(Named(options, "I_Flag1")->pixmap().isNull()) << "the default flag";
 
-    Click(Child<QPushButton>(options, "Btn_Next"));
+    Click(Named<QPushButton>(options, "Btn_Next"));
     EXPECT_EQ(Text(options, "L_Page"), "Page 2 / 2");
     EXPECT_EQ(Text(options, "L_Lang_Name1"), "Italiano");
-    EXPECT_FALSE(Child(options, "L_Lang_Name1")->isHidden());
-    EXPECT_TRUE(Child(options, "L_Lang_Name2")->isHidden());
-    EXPECT_TRUE(Child<QPushButton>(options, "Btn_Next")->isHidden());
-    EXPECT_FALSE(Child<QPushButton>(options, "Btn_Previous")->isHidden());
+    EXPECT_FALSE(Named(options, "L_Lang_Name1")->isHidden());
+    EXPECT_TRUE(Named(options, "L_Lang_Name2")->isHidden());
+    EXPECT_TRUE(Named<QPushButton>(options, "Btn_Next")->isHidden());
+    EXPECT_FALSE(Named<QPushButton>(options, "Btn_Previous")->isHidden());
 
     // Slot 1 of page 2 is the seventh language.
     Prompt_Recorder prompts;
-    Click(Child(options, "L_Lang_Name1"));
+    Click(Named(options, "L_Lang_Name1"));
     EXPECT_EQ(prompts.texts, QStringList{"Do you want to change the Language from English to Italiano?"});
 
-    Click(Child<QPushButton>(options, "Btn_Previous"));
+    Click(Named<QPushButton>(options, "Btn_Previous"));
     EXPECT_EQ(Text(options, "L_Page"), "Page 1 / 2");
 }
 
@@ -280,10 +274,10 @@ TEST_F(Options, AboutShowsTheFixedTextsAndOpensTheMakersPage)
         EXPECT_EQ(Text(*dialog, "L_Version"), "1.002");
         EXPECT_EQ(Text(*dialog, "L_Code"), "CF4821");
         EXPECT_EQ(Text(*dialog, "L_Document"), "UM4821");
-        EXPECT_FALSE(Child(*dialog, "I_Product")->pixmap().isNull());
-        Click(Child(*dialog, "I_Product"));
-        emit Child(*dialog, "L_Web")->linkActivated(Child(*dialog, "L_Web")->text().section('"', 1, 1));
-        Click(Child<QPushButton>(*dialog, "Btn_OK"));
+        EXPECT_FALSE(Named(*dialog, "I_Product")->pixmap().isNull());
+        Click(Named(*dialog, "I_Product"));
+        emit Named(*dialog, "L_Web")->linkActivated(Named(*dialog, "L_Web")->text().section('"', 1, 1));
+        Click(Named<QPushButton>(*dialog, "Btn_OK"));
     });
     window.Btn_Click(Main_Button::Information);
     ASSERT_TRUE(shown);
@@ -301,21 +295,21 @@ TEST_F(Options, AWindowFirstOpenedAfterALanguageChangeShowsTheNewLanguage)
     Prompt_Recorder prompts;
     prompts.answers = {Prompt_Answer::Yes};
     When_Modal_Opens([&](QWidget* options) {
-        Click(Child(*options, "L_Lang_Name2"));
-        Click(Child<QPushButton>(*options, "Btn_OK"));
+        Click(Named(*options, "L_Lang_Name2"));
+        Click(Named<QPushButton>(*options, "Btn_OK"));
     });
     window.Btn_Click(Main_Button::Options);
     ASSERT_EQ(window.state().Language_Name, "Italiano");
 
     QStringList seen;
     When_Modal_Opens([&](QWidget* dialog) {
-        seen << dialog->windowTitle() << Child<Collapsible_Panel>(*dialog, "CP_Select_Device")->Caption();
-        Click(Child<QPushButton>(*dialog, "Btn_Cancel"));
+        seen << dialog->windowTitle() << Named<Collapsible_Panel>(*dialog, "CP_Select_Device")->Caption();
+        Click(Named<QPushButton>(*dialog, "Btn_Cancel"));
     });
     window.Btn_Click(Main_Button::Set_Communication);
     When_Modal_Opens([&](QWidget* dialog) {
         seen << dialog->windowTitle();
-        Click(Child<QPushButton>(*dialog, "Btn_Cancel"));
+        Click(Named<QPushButton>(*dialog, "Btn_Cancel"));
     });
     window.Btn_Click(Main_Button::New_Configuration);
     EXPECT_EQ(seen, (QStringList{"Imposta comunicazione", "1. Select Device", "Crea nuova configurazione"}));

@@ -2,6 +2,7 @@
 // dialog, the check against the loopback address and the stand-in updater.
 
 #include "app/tfvelotafirmware.h"
+#include "support/widgets.h"
 #include "support/files.h"
 #include "support/modal.h"
 #include "support/prompt_recorder.h"
@@ -70,10 +71,10 @@ TEST(UpdateDevice, CompilesChecksAndRunsTheUpdater)
             QTest::keyClick(boot->focusWidget(), Qt::Key_Period);
             QTest::keyClicks(boot->focusWidget(), part);
         }
-        QTest::mouseClick(boot->findChild<QPushButton*>("Btn_Execute"), Qt::LeftButton);
-        QTest::mouseClick(boot->findChild<QPushButton*>("Btn_Cancel"), Qt::LeftButton);
+        velota::testing::Click_Named(boot, "Btn_Execute");
+        velota::testing::Click_Named(boot, "Btn_Cancel");
     });
-    QTest::mouseClick(window.findChild<QPushButton*>("Btn_Update_Device"), Qt::LeftButton);
+    velota::testing::Click_Named(window, "Btn_Update_Device");
     qunsetenv("VELOTA_STAND_IN_CLOSE_MS");
 
     ASSERT_TRUE(dialog_seen);
@@ -98,7 +99,7 @@ TEST(UpdateDevice, AFailedCompileIsReportedAndOpensNothing)
     TFVelotaFirmWare window(ws.dir.path());
     window.show();
     Prompt_Recorder prompts;
-    QTest::mouseClick(window.findChild<QPushButton*>("Btn_Update_Device"), Qt::LeftButton);
+    velota::testing::Click_Named(window, "Btn_Update_Device");
 
     ASSERT_EQ(prompts.prompts.size(), 1u);
     EXPECT_EQ(prompts.prompts[0].kind, Prompt_Kind::Error);

@@ -1,4 +1,5 @@
 #include "commission/tls_check.h"
+#include "params/pargen_commission.h"
 #include "project/pargen_file.h"
 #include "support/test_certs.h"
 

@@ -5,6 +5,7 @@
 #include "update/tfboot.h"
 #include "update_fixture.h"
 
+#include "support/widgets.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -49,7 +50,7 @@ struct Boot_Window {
         for (int i = 0; i < 4; ++i)
             Field(i + 1)->setText(parts[i]);
     }
-    void Execute() { QTest::mouseClick(boot.findChild<QPushButton*>("Btn_Execute"), Qt::LeftButton); }
+    void Execute() { velota::testing::Click_Named(boot, "Btn_Execute"); }
 };
 
 } // namespace
@@ -272,7 +273,7 @@ TEST(TFBoot, Execute_Against_Loopback_Runs_The_Stand_In_Updater)
     boot.show();
     for (int i = 0; i < 4; ++i)
         boot.findChild<QLineEdit*>(QStringLiteral("E_IP%1").arg(i + 1))->setText(QStringList({"127", "0", "0", "1"})[i]);
-    QTest::mouseClick(boot.findChild<QPushButton*>("Btn_Execute"), Qt::LeftButton);
+    velota::testing::Click_Named(boot, "Btn_Execute");
     Set_Prompt_Handler(previous);
     qunsetenv("VELOTA_STAND_IN_CLOSE_MS");
 
@@ -297,7 +298,7 @@ TEST(TFBoot, Closing_During_The_Check_Abandons_The_Update)
             w.clock->now += Ping_Wait_Step_Ms;
             if (w.clock->now == 500) {
                 execute_was_enabled = execute->isEnabled();
-                QTest::mouseClick(w.boot.findChild<QPushButton*>("Btn_Cancel"), Qt::LeftButton);
+                velota::testing::Click_Named(w.boot, "Btn_Cancel");
             }
         };
         return env;

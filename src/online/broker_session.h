@@ -1,0 +1,59 @@
+#pragma once
+// One MQTT session with the broker (libmosquitto): connect, wait for the
+// broker's answer, disconnect. Nothing is published or subscribed.
+
+#include <QByteArray>
+#include <QString>
+#include <atomic>
+#include <cstdint>
+
+namespace velota {
+
+// The session as the device will open it, read back from the compiled record.
+struct Broker_Settings {
+    QByteArray Host;
+    uint16_t Port = 0;
+    uint8_t Protocol_Level = 4;
+    QByteArray Client_ID;
+    uint16_t Keep_Alive = 0;
+    bool Clean_Session = false;
+    QByteArray Username; // empty: none sent
+    QByteArray Password; // empty: none sent
+    bool Will = false;
+    QByteArray Will_Topic;
+    QByteArray Will_Message;
+    int Will_QoS = 0;
+    bool Will_Retained = false;
+    bool Tls = false;
+    bool Server_Auth = false;
+    QByteArray Server_Cert;
+    bool Client_Auth = false;
+    QByteArray Client_Cert;
+    QByteArray Client_Key;
+    QByteArray Key_Password;
+};
+
+enum class Broker_Outcome {
+    Connected,
+    Name_Not_Resolved,
+    Refused,
+    Timed_Out,
+    Tls_Failure,
+    Broker_Refusal,
+    Cancelled,
+    Failed, // anything else, with the library's own words
+};
+
+struct Broker_Answer {
+    Broker_Outcome Outcome = Broker_Outcome::Failed;
+    QString Sentence;
+};
+
+inline constexpr int Broker_Test_Limit_Ms = 10000;
+
+// Blocks until the broker answered, the limit passed or cancel was set.
+// Defined twice, once per kind of program (see online.h).
+Broker_Answer Test_Broker_Connection(const Broker_Settings& settings, const std::atomic<bool>& cancel,
+    int limit_ms = Broker_Test_Limit_Ms);
+
+} // namespace velota

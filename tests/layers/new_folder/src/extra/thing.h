@@ -1,0 +1,2 @@
+#pragma once
+// A folder with no row in the table.

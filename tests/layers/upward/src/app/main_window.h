@@ -1,0 +1,4 @@
+#pragma once
+// Pointing down is allowed.
+#include "common/strings.h"
+#include <openssl/ssl.h>
