@@ -9,6 +9,7 @@
 #include "params/pargen_check.h"
 #include "topics/topic_check.h"
 #include "topics/topic_grid.h"
+#include "image/compile_image.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -34,6 +35,36 @@ void Print_Warnings(const QString& project, const ParGen& values)
         lines << QStringLiteral("bank 2 could not be measured: %1").arg(error);
     for (const QString& line : lines)
         std::printf("warning: %s\n", line.toUtf8().constData());
+}
+
+// The topic file: the editor's rules (exit 1), what its next save or the
+// compile would drop or change (warnings), and whatever else the compile
+// refuses (exit 1), so that check passes only what the compile takes.
+int Check_Topics(const QString& project)
+{
+    const QString path = Join_Path(project, QStringLiteral("MQTT_Set_Topic.xml"));
+    Topic_Tables tables;
+    QString error;
+    if (Read_Topic_File(path, tables, error) == Topic_Load::Failed) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 2;
+    }
+    const Topic_Check failure = Controllo_dati(tables);
+    if (!failure.Ok())
+        std::printf("%s\n", qPrintable(Topic_Check_Text(failure)));
+    for (const QString& line : Topic_Warnings(tables, QFileInfo(path).fileName()))
+        std::printf("warning: %s\n", line.toUtf8().constData());
+    if (!failure.Ok())
+        return 1;
+    const Project_Files files {Join_Path(project, QStringLiteral("ParGen.xml")), path};
+    Project_Sources sources;
+    TBank1_Record bank1;
+    TMQTT mqtt;
+    if (!Read_Project_Sources(files, sources, &error) || !Compile_Records(std::move(sources), bank1, mqtt, &error)) {
+        std::printf("%s\n", qPrintable(error));
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace
@@ -65,16 +96,11 @@ int Run_Check(const QStringList& args)
     }
     // Then the topic editor's checks, on the file as that editor loads it.
     // A file the editor could only open in part is no verdict on the topics.
-    Topic_Tables tables;
-    if (Read_Topic_File(Join_Path(project, QStringLiteral("MQTT_Set_Topic.xml")), tables, error) == Topic_Load::Failed) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    const int topics = Check_Topics(project);
+    if (topics == 2)
         return 2;
-    }
-    const Topic_Check topics = Controllo_dati(tables);
-    if (!topics.Ok())
-        std::printf("%s\n", qPrintable(Topic_Check_Text(topics)));
     Print_Warnings(project, values);
-    return topics.Ok() ? 0 : 1;
+    return topics;
 }
 
 } // namespace velota::cli

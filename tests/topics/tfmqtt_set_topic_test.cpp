@@ -284,7 +284,10 @@ TEST_F(Editor_Fixture, EnterMovesThroughTheShownCellsWhenTheOptionIsOn)
     QTest::keyClick(pub, Qt::Key_Return);
     EXPECT_EQ(pub->currentIndex().column(), Pub_IP); // the option is off
 
+    // The grids take the options as they stand at each opening.
     state.Enter_Jumps_Field = true;
+    editor->hide();
+    editor->show();
     Select(pub, 1, Pub_Retained);
     QTest::keyClick(pub, Qt::Key_Return);
     EXPECT_EQ(pub->currentIndex().column(), 3);
@@ -365,7 +368,11 @@ TEST_F(Editor_Fixture, AHeaderDoubleClickFitsATemplateColumnToItsWholeText)
     emit pub->horizontalHeader()->sectionDoubleClicked(Pub_Template);
     EXPECT_EQ(pub->columnWidth(Pub_Template), before); // the option is off
 
+    // The grids take the options as they stand at each opening.
     state.Auto_Size_On_Double_Click = true;
+    editor->hide();
+    editor->show();
+    Set_Cell(pub, 3, Pub_Template, text);
     emit pub->horizontalHeader()->sectionDoubleClicked(Pub_Template);
     EXPECT_GE(pub->columnWidth(Pub_Template), pub->fontMetrics().horizontalAdvance(text));
 }
@@ -388,8 +395,7 @@ std::pair<QImage, QImage> Painted_And_Styled(Topic_Grid_View& grid)
 
 TEST(Topic_Grid_View, CellsLookAsTheStyleDrawsThemLongTemplatesElided)
 {
-    bool off = false;
-    Topic_Grid_View grid(Topic_Grid_Kind::Publish, off, off);
+    Topic_Grid_View grid(Topic_Grid_Kind::Publish);
     grid.resize(1100, 300);
     grid.show();
     QAbstractItemModel* model = grid.model();
