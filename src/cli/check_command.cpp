@@ -12,6 +12,7 @@
 #include "params/pargen_check.h"
 #include "project/pargen_file.h"
 #include "project/project_layout.h"
+#include "project/topic_verdict.h"
 #include "topics/topic_check.h"
 #include "topics/topic_grid.h"
 
@@ -70,6 +71,25 @@ bool Compile_Passes(const Project_Layout& layout)
     return false;
 }
 
+// The topic file: the editor's rules (exit 1) and what its next save or the
+// compile would drop or change (warnings).
+int Check_Topics(const Project_Layout& layout)
+{
+    const QString path = layout.Topic_File();
+    Topic_Tables tables;
+    QString error;
+    if (Read_Topic_File(path, tables, error) == Topic_Load::Failed) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 2;
+    }
+    const Topic_Check failure = Controllo_dati(tables);
+    if (!failure.Ok())
+        std::printf("%s\n", qPrintable(Topic_Check_Text(failure)));
+    for (const QString& line : Topic_Warnings(tables, QFileInfo(path).fileName()))
+        std::printf("warning: %s\n", line.toUtf8().constData());
+    return failure.Ok() ? 0 : 1;
+}
+
 } // namespace
 
 int Run_Check(const QStringList& args)
@@ -100,19 +120,14 @@ int Run_Check(const QStringList& args)
     }
     // Then the topic editor's checks, on the file as that editor loads it.
     // A file the editor could only open in part is no verdict on the topics.
-    Topic_Tables tables;
-    if (Read_Topic_File(layout.Topic_File(), tables, error) == Topic_Load::Failed) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    const int topics = Check_Topics(layout);
+    if (topics == 2)
         return 2;
-    }
-    const Topic_Check topics = Controllo_dati(tables);
-    if (!topics.Ok())
-        std::printf("%s\n", qPrintable(Topic_Check_Text(topics)));
     // Whatever the editors let pass, a project the compile refuses is no
     // project the device can get.
-    const bool compiles = !topics.Ok() || Compile_Passes(layout);
+    const bool compiles = topics != 0 || Compile_Passes(layout);
     const bool fits = Print_Warnings(layout, values);
-    return topics.Ok() && compiles && fits ? 0 : 1;
+    return topics == 0 && compiles && fits ? 0 : 1;
 }
 
 } // namespace velota::cli

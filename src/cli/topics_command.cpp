@@ -5,10 +5,15 @@
 #include "common/safe_save.h"
 #include "topics/topic_check.h"
 #include "topics/topic_csv.h"
+#include "topics/topic_rows.h"
+
+#include "lang/message_table.h"
+#include "project/project_layout.h"
 
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace velota::cli {
@@ -19,7 +24,7 @@ const Topic_Grid_Kind Kinds[] = {Topic_Grid_Kind::Publish, Topic_Grid_Kind::Subs
 // The project's tables as the topic editor opens them. A file the editor
 // could open only in part is refused: exporting or importing over it would
 // lose the rows it could not read.
-bool Read_Grids(const QString& project, Text_Grid& publish, Text_Grid& subscribe)
+bool Read_Grids(const QString& project, Text_Grid& publish, Text_Grid& subscribe, Topic_Tables* read = nullptr)
 {
     if (!QFileInfo(project).isDir()) {
         std::fprintf(stderr, "%s is not a project folder.\n", qPrintable(project));
@@ -34,6 +39,8 @@ bool Read_Grids(const QString& project, Text_Grid& publish, Text_Grid& subscribe
     publish = Empty_Topic_Grid(Topic_Grid_Kind::Publish);
     subscribe = Empty_Topic_Grid(Topic_Grid_Kind::Subscribe);
     Put_Tables(tables, publish, subscribe);
+    if (read)
+        *read = std::move(tables);
     return true;
 }
 
@@ -70,8 +77,11 @@ void Print_Plan(const QString& file, const Import_Plan& plan)
 int Import(const QString& project, const QString& dir)
 {
     Text_Grid grids[2];
-    if (!Read_Grids(project, grids[0], grids[1]))
+    Topic_Tables read;
+    if (!Read_Grids(project, grids[0], grids[1], &read))
         return 2;
+    const Topic_File_Extent* extents[2] = {&read.Publish_Extent, &read.Subscribe_Extent};
+    bool imported[2] = {false, false};
     bool any = false;
     bool refused = false;
     for (int i = 0; i < 2; ++i) {
@@ -82,6 +92,7 @@ int Import(const QString& project, const QString& dir)
             continue;
         }
         any = true;
+        imported[i] = true;
         const Import_Plan plan = Plan_Topic_Import_File(Kinds[i], path, grids[i]);
         Print_Plan(file, plan);
         if (plan.Applicable())
@@ -97,6 +108,17 @@ int Import(const QString& project, const QString& dir)
     if (refused) {
         std::printf("Nothing was written.\n");
         return 1;
+    }
+    // The save keeps 50 rows up to the first without a topic. Rows past the
+    // grid, and rows of a table not imported that follow an empty topic,
+    // would go without being named in any preview: the import is refused.
+    for (int i = 0; i < 2; ++i) {
+        const int dropped = std::max(0, extents[i]->Rows_In_File - Topic_Table_Rows)
+            + (imported[i] ? 0 : Rows_After_Empty_Topic(grids[i]));
+        if (dropped > 0) {
+            std::printf("%s\n", qPrintable(Msg(Msg_Import_Would_Drop).arg(Topic_File_Name, QLatin1String(Topic_Table_Element(Kinds[i]))).arg(dropped)));
+            return 1;
+        }
     }
     // As OK does: both tables are checked, the one not imported too.
     const Topic_Tables tables = Take_Tables(grids[0], grids[1]);

@@ -1,8 +1,6 @@
 #include "common/grid_rows.h"
 
-#include "common/prompts.h"
 #include "common/text_rules.h"
-#include "lang/message_table.h"
 
 namespace velota {
 namespace {
@@ -11,7 +9,7 @@ void Empty_Data_Cells(Text_Grid& grid, int row)
 {
     QStringList& cells = grid.Rows[row - 1];
     for (int c = 1; c < grid.Column_Count(); ++c)
-        cells[c].clear();
+        cells[c] = grid.New_Row.value(c);
 }
 
 void Copy_Data_Cells(Text_Grid& grid, int from, int to)
@@ -24,15 +22,35 @@ bool Valid_Row(const Text_Grid& grid, int row) { return row >= 1 && row <= grid.
 
 } // namespace
 
-Text_Grid::Text_Grid(int data_rows, QList<bool> check_columns)
+Text_Grid::Text_Grid(int data_rows, QList<bool> check_columns, QStringList new_row)
     : Check_Columns(std::move(check_columns))
+    , New_Row(std::move(new_row))
 {
     Rows.reserve(data_rows);
     for (int r = 1; r <= data_rows; ++r) {
         QStringList cells(Column_Count());
+        for (int c = 1; c < Column_Count(); ++c)
+            cells[c] = New_Row.value(c);
         cells[0] = QString::number(r);
         Rows.append(std::move(cells));
     }
+}
+
+bool Text_Grid::In_Use(int row, int column) const
+{
+    if (Check_Columns[column])
+        return false;
+    const QString& text = Cell(row, column);
+    return text != New_Row.value(column) && !Trimmed_View(text).isEmpty();
+}
+
+bool Grid_Row_In_Use(const Text_Grid& grid, int row)
+{
+    for (int c = 1; c < grid.Column_Count(); ++c) {
+        if (grid.In_Use(row, c))
+            return true;
+    }
+    return false;
 }
 
 void Grid_Delete_Row(Text_Grid& grid, int row)
@@ -63,26 +81,23 @@ void Grid_Copy_Row(const Text_Grid& grid, int row, QStringList& clipboard)
     clipboard = grid.Rows[row - 1].mid(1);
 }
 
-bool Grid_Paste_Row(Text_Grid& grid, int row, bool copied, const QStringList& clipboard)
+Paste_Check Grid_Paste_Check(const Text_Grid& grid, int row, bool copied, const QStringList& clipboard)
 {
-    if (!copied) {
-        Show_Error(Msg(1102));
-        return false;
-    }
-    if (grid.Column_Count() != clipboard.size() + 1) {
-        Show_Error(Msg(1101));
-        return false;
-    }
+    if (!copied)
+        return Paste_Check::Nothing_Copied;
+    if (grid.Column_Count() != clipboard.size() + 1)
+        return Paste_Check::Wrong_Shape;
     if (!Valid_Row(grid, row))
-        return false;
-    bool used = false;
-    for (int c = 1; c < grid.Column_Count() && !used; ++c)
-        used = !grid.Check_Columns[c] && !Trimmed_View(grid.Cell(row, c)).isEmpty();
-    if (used && !Confirm(Msg(1100)))
-        return false;
+        return Paste_Check::No_Row;
+    return Grid_Row_In_Use(grid, row) ? Paste_Check::Row_In_Use : Paste_Check::Ready;
+}
+
+void Grid_Paste_Row(Text_Grid& grid, int row, const QStringList& clipboard)
+{
+    if (!Valid_Row(grid, row) || grid.Column_Count() != clipboard.size() + 1)
+        return;
     for (int c = 1; c < grid.Column_Count(); ++c)
         grid.Set_Cell(row, c, clipboard[c - 1]);
-    return true;
 }
 
 Grid_Cell Grid_Enter_Target(Grid_Cell current, const QList<bool>& shown_columns, int data_rows)

@@ -1,5 +1,7 @@
 #include "image/bank_dump.h"
 
+#include "project/topic_schema.h"
+
 #include "image/bank1_record.h"
 #include "image/bank2_layout.h"
 #include "image/byte_writer.h"
@@ -13,6 +15,11 @@
 
 namespace velota {
 namespace {
+
+// The entries' fields that a topic attribute fills are named as the
+// attribute (an entry's Position is always 0, whatever the file carries).
+QString Pub_Name(Publish_Attribute a) { return QLatin1String(Attribute_Of(a).Name); }
+QString Sub_Name(Subscribe_Attribute a) { return QLatin1String(Attribute_Of(a).Name); }
 
 QString Hex(uint32_t v, int width = 8)
 {
@@ -491,18 +498,18 @@ void Dump_Bank2(Bank2_Dumper& d)
         const QString row = QStringLiteral("subscribe[%1].").arg(i + 1);
         if (filters_at >= 0) {
             const qsizetype at = filters_at + Descriptor_Size * i;
-            d.Descriptor(at, row + S("Topic"), [i](TMQTT& t) -> TMQTTString& { return t.Topic_Filters[i]; });
-            d.No_Line_Breaks(at, row + S("Topic"), m.Topic_Filters[i].CString);
+            d.Descriptor(at, row + Sub_Name(Subscribe_Attribute::Topic), [i](TMQTT& t) -> TMQTTString& { return t.Topic_Filters[i]; });
+            d.No_Line_Breaks(at, row + Sub_Name(Subscribe_Attribute::Topic), m.Topic_Filters[i].CString);
         }
         if (qos_at >= 0) {
             m.Topic_Filter_QoS[i] = int32_t(d.U32(qos_at + 4 * i));
-            d.Line(qos_at + 4 * i, row + S("QoS"), QString::number(m.Topic_Filter_QoS[i]));
+            d.Line(qos_at + 4 * i, row + Sub_Name(Subscribe_Attribute::QoS), QString::number(m.Topic_Filter_QoS[i]));
         }
         if (subscribe_at < 0)
             continue;
         TMQTT_Subscribe_Data& s = m.Subscribe_Data[i];
         const qsizetype e = subscribe_at + Subscribe_Entry_Size * i;
-        d.Fixed(e, row + S("Position"), s.Position = d.U32(e), 0);
+        d.Fixed(e, row + Sub_Name(Subscribe_Attribute::Position), s.Position = d.U32(e), 0);
         d.Fixed(e + 4, row + S("Length"), s.Length = d.U32(e + 4), 0);
         d.Fixed(e + 8, row + S("Type_SubData"), s.Type_SubData = d.U32(e + 8), 0);
         d.Plain(e + 12, row + S("Input_Template_Add"), [i](TMQTT& t) {
@@ -514,7 +521,7 @@ void Dump_Bank2(Bank2_Dumper& d)
         s.IP_Address = d.U32(e + 20);
         d.Line(e + 20, row + S("IP_Address"), Address_Number_Text(s.IP_Address));
         s.Port = d.U16(e + 24);
-        d.Num(e + 24, row + S("Port"), s.Port);
+        d.Num(e + 24, row + Sub_Name(Subscribe_Attribute::Port), s.Port);
         s.Proto = d.U8(e + 26);
         d.Line(e + 26, row + S("Proto"), QStringLiteral("%1 (%2)").arg(s.Proto).arg(s.Proto == 1 ? S("UDP") : S("TCP")));
         if (s.Proto > 1)
@@ -529,9 +536,9 @@ void Dump_Bank2(Bank2_Dumper& d)
         d.Plain(e, row + S("Desc_Add"), [i](TMQTT& t) { return Plain_Ref{&t.Publish_Data[i].Description, &t.Publish_Data[i].Desc_Add}; });
         d.Descriptor(e + 4, row + S("Publish_Topic"), [i](TMQTT& t) -> TMQTTString& { return t.Publish_Data[i].Publish_Topic; });
         d.No_Line_Breaks(e + 4, row + S("Publish_Topic"), p.Publish_Topic.CString);
-        p.Retained = d.Small(e + 16, row + S("Retained"), 1);
+        p.Retained = d.Small(e + 16, row + Pub_Name(Publish_Attribute::Retained), 1);
         p.QoS = int32_t(d.U32(e + 17));
-        d.Line(e + 17, row + S("QoS"), QString::number(p.QoS));
+        d.Line(e + 17, row + Pub_Name(Publish_Attribute::QoS), QString::number(p.QoS));
         d.Plain(e + 21, row + S("Input_Template_Add"), [i](TMQTT& t) {
             return Plain_Ref{&t.Publish_Data[i].Input_Template, &t.Publish_Data[i].Input_Template_Add};
         });
@@ -542,7 +549,7 @@ void Dump_Bank2(Bank2_Dumper& d)
         d.No_Line_Breaks(e + 25, row + S("Output_Template_Add"), p.Output_Template);
         p.Source_IP_Address = d.U32(e + 29);
         d.Line(e + 29, row + S("Source_IP_Address"), Address_Number_Text(p.Source_IP_Address));
-        d.Fixed(e + 33, row + S("Position"), p.Position = d.U32(e + 33), 0);
+        d.Fixed(e + 33, row + Pub_Name(Publish_Attribute::Position), p.Position = d.U32(e + 33), 0);
         d.Fixed(e + 37, row + S("Length"), p.Length = d.U16(e + 37), 0);
         d.Fixed(e + 39, row + S("Type_Data"), p.Type_Data = d.U16(e + 39), 0);
         p.Timer = d.U32(e + 41);

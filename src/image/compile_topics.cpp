@@ -3,6 +3,7 @@
 #include "common/ip_address.h"
 #include "common/text_rules.h"
 #include "common/xml_file.h"
+#include "project/topic_schema.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,8 +13,8 @@
 namespace velota {
 namespace {
 
-constexpr int Max_Rows = 50;
-const QByteArray Default_Template = QByteArrayLiteral("$VALUE$");
+using P = Publish_Attribute;
+using S = Subscribe_Attribute;
 
 // CR and LF are single bytes in UTF-8, never part of another character, so
 // they are removed from the bytes directly.
@@ -57,136 +58,154 @@ bool Is_Udp(std::string_view text)
 
 class Row_Reader {
 public:
-    Row_Reader(pugi::xml_node row, const QString& file_name, const char* table, int number, QString* error)
+    Row_Reader(pugi::xml_node row, const QString& file_name, Topic_Table table, int number, QString* error)
         : row_(row), file_(file_name), table_(table), number_(number), error_(error)
     {
     }
 
     // The attribute's UTF-8 text, or null when it is missing.
-    const char* Raw(const char* name) const
+    const char* Raw(const Topic_Attribute& a) const
     {
-        const pugi::xml_attribute a = row_.attribute(name);
-        return a ? a.value() : nullptr;
+        const pugi::xml_attribute found = row_.attribute(a.Name);
+        return found ? found.value() : nullptr;
     }
 
-    // The same, with a missing attribute read as an empty text.
-    std::string_view Value(const char* name) const
+    // The text the compile reads: a missing attribute gives the schema's
+    // compile default.
+    std::string_view Value(const Topic_Attribute& a) const
     {
-        const char* raw = Raw(name);
-        return raw ? std::string_view(raw) : std::string_view();
+        const char* raw = Raw(a);
+        return raw ? std::string_view(raw) : std::string_view(a.Compile_Missing);
     }
 
     // A text bound for bank 2, as UTF-8 (valid: the file passed the
     // well-formedness check).
-    std::optional<QByteArray> Optional_Utf8(const char* name) const
+    QByteArray Utf8(const Topic_Attribute& a) const
     {
-        const char* raw = Raw(name);
-        if (!raw)
-            return std::nullopt;
-        return QByteArray(raw);
+        const std::string_view text = Value(a);
+        return QByteArray(text.data(), qsizetype(text.size()));
     }
 
-    std::optional<QByteArray> Mandatory_Utf8(const char* name) const
+    // Whether the row's topic holds anything; a row without a Topic
+    // attribute is an error.
+    bool Topic_Given(bool& present) const
     {
-        std::optional<QByteArray> text = Optional_Utf8(name);
-        if (!text)
-            Fail(QStringLiteral("has no attribute %1").arg(QLatin1String(name)));
-        return text;
+        const Topic_Attribute& topic = Topic_Schema(table_)[Topic_Attribute_Index];
+        const char* raw = Raw(topic);
+        if (!raw) {
+            Fail(QStringLiteral("has no attribute %1").arg(QLatin1String(topic.Name)));
+            return false;
+        }
+        present = Topic_Present(std::string_view(raw));
+        return true;
     }
 
-    // A mandatory attribute; reports the row when it is missing.
-    const char* Mandatory(const char* name) const
+    // Every attribute the compile needs is there and every rule it enforces
+    // passes, in the schema's order: the row is refused with the message the
+    // editor gives, instead of reaching the image.
+    bool Sound() const
     {
-        const char* raw = Raw(name);
-        if (!raw)
-            Fail(QStringLiteral("has no attribute %1").arg(QLatin1String(name)));
-        return raw;
-    }
-
-    // QoS must be present and a whole number: a guessed QoS would change how
-    // the broker delivers the topic.
-    std::optional<int32_t> QoS() const
-    {
-        const char* text = Mandatory("QoS");
-        if (!text)
-            return std::nullopt;
-        const std::optional<int32_t> value = Read_Whole_Number(std::string_view(text));
-        if (!value)
-            Fail(QStringLiteral("has the QoS \"%1\", which is not a whole number").arg(From_Utf8(text)));
-        return value;
+        for (const Topic_Attribute& a : Topic_Schema(table_)) {
+            const char* raw = Raw(a);
+            if (!raw && a.Compile == Compile_Use::Needed) {
+                Fail(QStringLiteral("has no attribute %1").arg(QLatin1String(a.Name)));
+                return false;
+            }
+            if (!Compile_Enforces(a.Rule))
+                continue;
+            if (const int message = Rule_Failure(a, raw ? std::string_view(raw) : std::string_view(a.Missing))) {
+                if (error_)
+                    *error_ = QStringLiteral("%1: %2").arg(file_, Topic_Rule_Text(number_, message));
+                return false;
+            }
+        }
+        return true;
     }
 
 private:
     void Fail(const QString& what) const
     {
-        if (error_)
-            *error_ = QStringLiteral("%1: %2 table, row %3 %4.").arg(file_, QLatin1String(table_)).arg(number_).arg(what);
+        if (error_) {
+            *error_ = QStringLiteral("%1: %2 table, row %3 %4.")
+                          .arg(file_, QLatin1String(table_ == Topic_Table::Publish ? "publish" : "subscribe"))
+                          .arg(number_)
+                          .arg(what);
+        }
     }
 
     pugi::xml_node row_;
     const QString& file_;
-    const char* table_;
+    Topic_Table table_;
     int number_;
     QString* error_;
 };
 
-bool Compile_Publish_Row(const Row_Reader& r, TMQTT_Publish_Data& p)
+int32_t QoS_Of(const Row_Reader& r, const Topic_Attribute& qos)
 {
-    const std::optional<QByteArray> topic = r.Mandatory_Utf8("Topic");
-    if (!topic)
-        return false;
-    p.Publish_Topic.CString = Without_Line_Breaks(*topic);
-    const char* retained = r.Mandatory("Retained");
-    if (!retained)
-        return false;
-    p.Retained = Yes_Flag(retained) ? 1 : 0;
-    const std::optional<int32_t> qos = r.QoS();
-    if (!qos)
-        return false;
-    p.QoS = *qos;
+    // The rule has passed: a whole number from 0 to 2.
+    return Read_Whole_Number(r.Value(qos)).value_or(0);
+}
+
+void Compile_Publish_Row(const Row_Reader& r, TMQTT_Publish_Data& p)
+{
+    p.Publish_Topic.CString = Without_Line_Breaks(r.Utf8(Attribute_Of(P::Topic)));
+    p.Retained = Yes_Flag(r.Raw(Attribute_Of(P::Retained))) ? 1 : 0;
+    p.QoS = QoS_Of(r, Attribute_Of(P::QoS));
     p.Options = 0;
-    if (Yes_Flag(r.Raw("OnChange")))
+    if (Yes_Flag(r.Raw(Attribute_Of(P::OnChange))))
         p.Options |= Publish_On_Change;
-    if (Yes_Flag(r.Raw("OnCMD")))
+    if (Yes_Flag(r.Raw(Attribute_Of(P::OnCMD))))
         p.Options |= Publish_On_Command;
-    if (Yes_Flag(r.Raw("OnTimer")))
+    if (Yes_Flag(r.Raw(Attribute_Of(P::OnTimer))))
         p.Options |= Publish_On_Timer;
     p.Timer = 0;
     if (p.Options & Publish_On_Timer) {
-        if (const char* time = r.Raw("Time"))
+        if (const char* time = r.Raw(Attribute_Of(P::Time)))
             p.Timer = uint32_t(Whole_Number_Or(Trim_Blanks(std::string_view(time)), 0));
     }
-    p.Output_Template = Without_Line_Breaks(r.Optional_Utf8("Template").value_or(Default_Template));
-    p.Input_Template = Without_Line_Breaks(r.Optional_Utf8("InputTemplate").value_or(Default_Template));
+    p.Output_Template = Without_Line_Breaks(r.Utf8(Attribute_Of(P::Template)));
+    p.Input_Template = Without_Line_Breaks(r.Utf8(Attribute_Of(P::InputTemplate)));
     p.Type_Data = 0;
     p.Length = 0;
     p.Position = 0;
-    p.Source_IP_Address = Address_Number(r.Value("IPAddress"));
-    const std::optional<QByteArray> mnemonic = r.Mandatory_Utf8("Mnemonic");
-    if (!mnemonic)
-        return false;
-    p.Description = *mnemonic;
-    return true;
+    p.Source_IP_Address = Address_Number(r.Value(Attribute_Of(P::IPAddress)));
+    p.Description = r.Utf8(Attribute_Of(P::Mnemonic));
 }
 
-bool Compile_Subscribe_Row(const Row_Reader& r, TMQTTString& topic_filter, int32_t& qos_out, TMQTT_Subscribe_Data& s)
+void Compile_Subscribe_Row(const Row_Reader& r, TMQTTString& topic_filter, int32_t& qos_out, TMQTT_Subscribe_Data& s)
 {
-    const std::optional<QByteArray> topic = r.Mandatory_Utf8("Topic");
-    if (!topic)
-        return false;
-    topic_filter.CString = Without_Line_Breaks(*topic);
-    const std::optional<int32_t> qos = r.QoS();
-    if (!qos)
-        return false;
-    qos_out = *qos;
+    topic_filter.CString = Without_Line_Breaks(r.Utf8(Attribute_Of(S::Topic)));
+    qos_out = QoS_Of(r, Attribute_Of(S::QoS));
     s.Type_SubData = 0;
-    s.IP_Address = Address_Number(r.Value("IPAddress"));
-    s.Port = uint16_t(Whole_Number_Or(r.Value("Port"), 0));
-    s.Proto = Is_Udp(r.Value("EthType")) ? 1 : 0;
-    s.Input_Template = r.Optional_Utf8("InputTemplate").value_or(Default_Template);
-    s.Output_Template = r.Optional_Utf8("Template").value_or(Default_Template);
+    s.IP_Address = Address_Number(r.Value(Attribute_Of(S::IPAddress)));
+    s.Port = uint16_t(Whole_Number_Or(r.Value(Attribute_Of(S::Port)), 0));
+    s.Proto = Is_Udp(r.Value(Attribute_Of(S::EthType))) ? 1 : 0;
+    s.Input_Template = r.Utf8(Attribute_Of(S::InputTemplate));
+    s.Output_Template = r.Utf8(Attribute_Of(S::Template));
     s.Length = 0;
     s.Position = 0;
+}
+
+// Calls each(reader) for the rows of table the editor keeps: at most 50, up
+// to the first row whose topic is empty. False when a row is refused.
+template <typename Each>
+bool For_Kept_Rows(pugi::xml_node element, Topic_Table table, const QString& file_name, QString* error, Each each)
+{
+    int number = 0;
+    for (pugi::xml_node row : element.children()) {
+        if (number == Topic_Table_Rows)
+            break;
+        ++number;
+        const Row_Reader reader(row, file_name, table, number, error);
+        bool present = false;
+        if (!reader.Topic_Given(present))
+            return false;
+        if (!present)
+            break;
+        if (!reader.Sound())
+            return false;
+        each(reader);
+    }
     return true;
 }
 
@@ -194,41 +213,35 @@ bool Compile_Subscribe_Row(const Row_Reader& r, TMQTTString& topic_filter, int32
 
 bool Compile_Topic_Tables(pugi::xml_node root, const QString& file_name, TMQTT& m, QString* error)
 {
-    const pugi::xml_node publish = root.child("MQTT_Publish");
-    const pugi::xml_node subscribe = root.child("MQTT_Subscribe");
+    const pugi::xml_node publish = root.child(Topic_Table_Element(Topic_Table::Publish));
+    const pugi::xml_node subscribe = root.child(Topic_Table_Element(Topic_Table::Subscribe));
     if (!publish || !subscribe) {
         if (error)
             *error = QStringLiteral("%1 has no %2 element.")
-                         .arg(file_name, QLatin1String(publish ? "MQTT_Subscribe" : "MQTT_Publish"));
+                         .arg(file_name, QLatin1String(Topic_Table_Element(publish ? Topic_Table::Subscribe : Topic_Table::Publish)));
         return false;
     }
 
-    int number = 0;
-    for (pugi::xml_node row : publish.children()) {
-        if (number == Max_Rows)
-            break;
-        ++number;
+    const bool published = For_Kept_Rows(publish, Topic_Table::Publish, file_name, error, [&m](const Row_Reader& r) {
         TMQTT_Publish_Data p;
-        if (!Compile_Publish_Row(Row_Reader(row, file_name, "publish", number, error), p))
-            return false;
+        Compile_Publish_Row(r, p);
         m.Publish_Data.append(std::move(p));
-    }
+    });
+    if (!published)
+        return false;
     m.Publish_Topic_Count = int32_t(m.Publish_Data.size());
 
-    number = 0;
-    for (pugi::xml_node row : subscribe.children()) {
-        if (number == Max_Rows)
-            break;
-        ++number;
+    const bool subscribed = For_Kept_Rows(subscribe, Topic_Table::Subscribe, file_name, error, [&m](const Row_Reader& r) {
         TMQTTString topic;
         int32_t qos = 0;
         TMQTT_Subscribe_Data s;
-        if (!Compile_Subscribe_Row(Row_Reader(row, file_name, "subscribe", number, error), topic, qos, s))
-            return false;
+        Compile_Subscribe_Row(r, topic, qos, s);
         m.Topic_Filters.append(std::move(topic));
         m.Topic_Filter_QoS.append(qos);
         m.Subscribe_Data.append(std::move(s));
-    }
+    });
+    if (!subscribed)
+        return false;
     m.Topic_Filter_Count = int32_t(m.Subscribe_Data.size());
     return true;
 }

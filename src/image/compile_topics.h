@@ -10,9 +10,11 @@
 namespace velota {
 
 // Fills the topic lists and counts of mqtt from the document's root (its
-// first top-level node); at most 50 rows per table. Fails, with error naming
+// first top-level node): the rows the editor keeps, at most 50 per table and
+// none from the first row without a topic on. Fails, with error naming
 // file_name and for a row the table and row number, when a table element is
-// missing, a mandatory attribute is missing or a QoS is not a whole number.
+// missing, a mandatory attribute is missing or a value breaks its rule (with
+// the editor's message).
 bool Compile_Topic_Tables(pugi::xml_node root, const QString& file_name, TMQTT& mqtt, QString* error);
 
 } // namespace velota

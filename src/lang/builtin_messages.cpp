@@ -426,6 +426,22 @@ const Builtin_Message Builtin_Messages[] = {
     {5309, "%1: %2 holds \"%3\", which the compile reads as off."},
     {5310, "The image changes with that save."},
     {5311, "%1: %2 is missing; the compile takes %3, while the parameter editor shows and saves \"%4\"."},
+    {5350, "!! [MQTT Publish] QoS must be 0, 1 or 2"},
+    {5351, "!! [MQTT Subscribe] QoS must be 0, 1 or 2"},
+    {5352, "!! [MQTT Publish] Topic must not hold the wildcards + or #"},
+    {5353, "!! [MQTT Subscribe] Topic: # may only be the whole last level and + only a whole level"},
+    {5354, "!! [MQTT Publish] Topic must not hold the character U+0000"},
+    {5355, "!! [MQTT Subscribe] Topic must not hold the character U+0000"},
+    {5356, "Row %1 is in use and leaves the table when a row is inserted: 1 row would be lost. Insert the row?"},
+    {5357, "%1 rows will not be saved: the rows after the first row without a topic, and those past row 50, are left out. Save anyway?"},
+    {5358, "%1: the %2 table holds %3 rows that a save would drop (rows past row 50, or after the first row without a topic). Open the topic editor and confirm with OK to drop them, then import again. Nothing was written."},
+    {5360, "%1: %2 table, rows %3 to %4 are past row 50: the editor's next save drops them and the image leaves them out"},
+    {5361, "%1: %2 table, row %3 has no topic: rows %3 to %4 are dropped by the editor's next save and left out of the image"},
+    {5362, "%1: %2 table, row %3 has no %4 attribute: the image gets \"%5\", while the editor's next save writes \"%6\""},
+    {5363, "%1: %2 table, row %3: the %4 holds line breaks, which the image leaves out"},
+    {5364, "%1: %2 table, row %3: %4 holds \"%5\", which the grid shows unchecked and the image reads as set"},
+    {5365, "%1: %2 table, row %3: %4 holds \"%5\", which the image reads as %6"},
+    {5366, "%1: %2 table, row %3: %4 holds \"%5\", which the image reads as TCP"},
 };
 
 const std::size_t Builtin_Message_Count = sizeof(Builtin_Messages) / sizeof(Builtin_Messages[0]);

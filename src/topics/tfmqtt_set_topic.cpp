@@ -11,6 +11,7 @@
 #include "topics/topic_check.h"
 #include "topics/topic_csv.h"
 #include "topics/topic_grid_view.h"
+#include "topics/topic_rows.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -21,6 +22,8 @@
 #include <QTabWidget>
 #include <QUndoStack>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace velota {
 namespace {
@@ -79,8 +82,8 @@ private:
 
 TFMQTT_Set_Topic::TFMQTT_Set_Topic(Run_State& state, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint)
-    , ACG_Pub(new Topic_Grid_View(Topic_Grid_Kind::Publish, state.Enter_Jumps_Field, state.Auto_Size_On_Double_Click))
-    , ACG_Sub(new Topic_Grid_View(Topic_Grid_Kind::Subscribe, state.Enter_Jumps_Field, state.Auto_Size_On_Double_Click))
+    , ACG_Pub(new Topic_Grid_View(Topic_Grid_Kind::Publish))
+    , ACG_Sub(new Topic_Grid_View(Topic_Grid_Kind::Subscribe))
     , Template_Editor(new TFTopicTemplate(this))
     , Import_Preview(new TFTopicImport(this))
     , Undo_Stack(new QUndoStack(this))
@@ -138,12 +141,13 @@ TFMQTT_Set_Topic::TFMQTT_Set_Topic(Run_State& state, QWidget* parent)
     for (Topic_Grid_View* grid : {ACG_Pub, ACG_Sub}) {
         connect(grid, &Topic_Grid_View::Template_Double_Clicked, this,
             [this, grid](int r, int c) { Show_Form_Topic(grid, r, c); });
-        grid->grid_model()->Cell_Edit = [this, grid](int r, int c, const QString& text) {
-            Change_Grid(grid, QStringLiteral("Edit row %1").arg(r), [&](Text_Grid& g) {
-                g.Set_Cell(r, c, text);
-                return true;
+        connect(grid->grid_model(), &Topic_Grid_Model::Cell_Edit_Requested, this,
+            [this, grid](int r, int c, const QString& text) {
+                Change_Grid(grid, QStringLiteral("Edit row %1").arg(r), [&](Text_Grid& g) {
+                    g.Set_Cell(r, c, text);
+                    return true;
+                });
             });
-        };
     }
 
     // An edit still open in a cell keeps its own undo; these act on the grids.
@@ -226,8 +230,10 @@ QString TFMQTT_Set_Topic::Backup_File() const
 
 void TFMQTT_Set_Topic::Open_Topics()
 {
+    const Topic_Grid_Options options {state_.Enter_Jumps_Field, state_.Auto_Size_On_Double_Click};
     for (Topic_Grid_View* grid : {ACG_Pub, ACG_Sub}) {
         grid->delegate()->Commit_Open_Editor();
+        grid->Set_Options(options);
         grid->Show_Columns();
     }
     PC_Topics->setCurrentIndex(0);
@@ -239,6 +245,9 @@ void TFMQTT_Set_Topic::Open_Topics()
     QByteArray bytes;
     const Topic_Load loaded = Read_Topic_File(state_.Files.Topic_File, tables, error, &bytes);
     Put_Tables(tables, publish, subscribe);
+    // Rows past the grid's last are not shown; OK says how many it drops.
+    rows_past_grid_ = std::max(0, tables.Publish_Extent.Rows_In_File - Topic_Table_Rows)
+        + std::max(0, tables.Subscribe_Extent.Rows_In_File - Topic_Table_Rows);
     ACG_Pub->grid_model()->Set_Grid(std::move(publish));
     ACG_Sub->grid_model()->Set_Grid(std::move(subscribe));
     for (Topic_Grid_View* grid : {ACG_Pub, ACG_Sub}) {
@@ -296,6 +305,10 @@ void TFMQTT_Set_Topic::Btn_OKClick()
         Show_Error(Topic_Check_Text(failure));
         return;
     }
+    const int dropped = rows_past_grid_ + Rows_After_Empty_Topic(ACG_Pub->grid_model()->grid())
+        + Rows_After_Empty_Topic(ACG_Sub->grid_model()->grid());
+    if (!Confirm_Dropped_Rows(dropped))
+        return;
     if (!Keep_Original())
         return;
     QString error;
@@ -326,10 +339,7 @@ void TFMQTT_Set_Topic::Btn_Insert_RowClick()
     const int row = grid->Current_Row();
     if (row == 0)
         return;
-    Change_Grid(grid, QStringLiteral("Insert row %1").arg(row), [row](Text_Grid& g) {
-        Grid_Insert_Row(g, row, false);
-        return true;
-    });
+    Change_Grid(grid, QStringLiteral("Insert row %1").arg(row), [row](Text_Grid& g) { return Insert_Row_Asking(g, row); });
 }
 
 void TFMQTT_Set_Topic::Btn_Copy_RowClick()
@@ -351,18 +361,17 @@ void TFMQTT_Set_Topic::Btn_Paste_RowClick()
     const int row = grid->Current_Row();
     const bool copied = grid == ACG_Pub ? Do_Copy_Pub : Do_Copy_Sub;
     Change_Grid(grid, QStringLiteral("Paste row %1").arg(row),
-        [&](Text_Grid& g) { return Grid_Paste_Row(g, row, copied, state_.Row_Clipboard); });
+        [&](Text_Grid& g) { return Paste_Row_Asking(g, row, copied, state_.Row_Clipboard); });
 }
 
 void TFMQTT_Set_Topic::Show_Form_Topic(Topic_Grid_View* grid, int row, int column)
 {
     Commit_Edits();
     Template_Editor->TopicTemplate = grid->grid_model()->columns().value(column).Template;
-    Template_Editor->RE_TopicTemplate->clear();
     const QModelIndex index = grid->model()->index(row - 1, column);
-    Template_Editor->RE_TopicTemplate->setPlainText(index.data(Qt::EditRole).toString());
+    Template_Editor->Set_Text(index.data(Qt::EditRole).toString());
     if (Template_Editor->exec() == QDialog::Accepted)
-        grid->model()->setData(index, Template_Editor->RE_TopicTemplate->toPlainText(), Qt::EditRole);
+        grid->model()->setData(index, Template_Editor->Text(), Qt::EditRole);
 }
 
 void TFMQTT_Set_Topic::Change_Grid(Topic_Grid_View* grid, const QString& what, const std::function<bool(Text_Grid&)>& edit)

@@ -82,6 +82,7 @@ private:
     // it loaded); the first OK keeps it beside the file before replacing it.
     std::optional<QByteArray> failed_original_;
     bool failed_unread_ = false; // the failed file could not even be read
+    int rows_past_grid_ = 0;     // rows of the file past the grid's last, which OK drops
 
     Title_Panel* title_;
     QTabWidget* PC_Topics;

@@ -1,4 +1,7 @@
 #include "topics/tftopicimport.h"
+#include "project/topic_schema.h"
+
+#include "lang/message_table.h"
 
 #include "topics/topic_csv.h"
 
@@ -59,7 +62,7 @@ TFTopicImport::TFTopicImport(QWidget* parent)
 void TFTopicImport::Set_Lang()
 {
     setWindowTitle(QStringLiteral("Import MQTT Topics"));
-    ASG_Import->setHorizontalHeaderLabels({QStringLiteral("Row"), QStringLiteral("Topic"), QStringLiteral("Change")});
+    ASG_Import->setHorizontalHeaderLabels({QStringLiteral("Row"), Msg(Attribute_Of(Publish_Attribute::Topic).Header), QStringLiteral("Change")});
     Btn_Import->setText(QStringLiteral("Import"));
     Btn_Import->setToolTip(QStringLiteral("Replace the table with the rows of the file"));
     Btn_Cancel->setText(QStringLiteral("Cancel"));

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableWidget>
@@ -110,6 +111,28 @@ void TFTopicTemplate::showEvent(QShowEvent* event)
     Laod_Keywords();
     QDialog::showEvent(event);
     RE_TopicTemplate->setFocus();
+}
+
+void TFTopicTemplate::Set_Text(const QString& text)
+{
+    RE_TopicTemplate->clear();
+    RE_TopicTemplate->setPlainText(text);
+    given_ = text;
+    shown_ = RE_TopicTemplate->document()->toRawText();
+}
+
+QString TFTopicTemplate::Text() const
+{
+    // toPlainText would turn no-break spaces into blanks and line separators
+    // into line breaks. The document keeps a paragraph separator only as the
+    // end of a line, so one given in the text survives only while the text is
+    // left alone.
+    const QString raw = RE_TopicTemplate->document()->toRawText();
+    if (raw == shown_)
+        return given_;
+    QString text = raw;
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text;
 }
 
 } // namespace velota

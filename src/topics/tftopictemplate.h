@@ -25,6 +25,12 @@ public:
 
     void Set_Lang();
 
+    // The text to edit, and the text as typed: no-break spaces and line
+    // separators stay as they are, line breaks are "\n", and a text left
+    // alone comes back exactly as it was given.
+    void Set_Text(const QString& text);
+    QString Text() const;
+
     QPlainTextEdit* RE_TopicTemplate;
 
 protected:
@@ -32,6 +38,9 @@ protected:
 
 private:
     void Laod_Keywords();
+
+    QString given_; // the text given to Set_Text
+    QString shown_; // the editor's raw text right after it
 
     Title_Panel* title_;
     QSplitter* splitter_;

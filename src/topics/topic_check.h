@@ -1,7 +1,8 @@
 #pragma once
 // The checks the topic editor runs on OK, before MQTT_Set_Topic.xml is
-// written.
+// written. The rules themselves are the topic schema's.
 
+#include "project/topic_verdict.h"
 #include "topics/topic_tables.h"
 
 namespace velota {
@@ -10,15 +11,9 @@ namespace velota {
 // left open. Nothing else about the keywords is checked.
 bool Error_In_Topic_Template(const QString& text);
 
-struct Topic_Check {
-    int Row = 0;     // 1-based row of the failing table; 0 when all pass
-    int Message = 0; // the failing rule's message
-    bool Ok() const { return Message == 0; }
-};
-
-// The first failing rule of one row; 0 when it passes.
-int Publish_Row_Failure(const Publish_Row& row);
-int Subscribe_Row_Failure(const Subscribe_Row& row);
+// The first failing rule of one row, in schema order; 0 when it passes.
+int Publish_Row_Failure(const Publish_Row& row, int* column = nullptr);
+int Subscribe_Row_Failure(const Subscribe_Row& row, int* column = nullptr);
 
 // Publish rows, then subscribe rows, each table up to its first row without
 // a topic; stops at the first failing rule.

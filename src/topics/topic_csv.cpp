@@ -11,23 +11,7 @@
 namespace velota {
 namespace {
 
-struct Attribute {
-    const char* Name;
-    const char* Missing;
-    bool Mandatory;
-};
-
-#define VELOTA_ATTRIBUTE_ENTRY(name, missing, mandatory) {#name, missing, mandatory},
-const Attribute Publish_Attributes[] = {VELOTA_PUBLISH_ATTRIBUTES(VELOTA_ATTRIBUTE_ENTRY)};
-const Attribute Subscribe_Attributes[] = {VELOTA_SUBSCRIBE_ATTRIBUTES(VELOTA_ATTRIBUTE_ENTRY)};
-#undef VELOTA_ATTRIBUTE_ENTRY
-
-QList<Attribute> Attributes(Topic_Grid_Kind kind)
-{
-    if (kind == Topic_Grid_Kind::Publish)
-        return {std::begin(Publish_Attributes), std::end(Publish_Attributes)};
-    return {std::begin(Subscribe_Attributes), std::end(Subscribe_Attributes)};
-}
+QList<Topic_Attribute> Attributes(Topic_Grid_Kind kind) { return Topic_Schema(kind); }
 
 const char* Table_Name(Topic_Grid_Kind kind) { return kind == Topic_Grid_Kind::Publish ? "publish" : "subscribe"; }
 
@@ -62,6 +46,16 @@ QList<QStringList> Table_Rows(const Text_Grid& grid)
         rows.append(cells.mid(1));
     }
     return rows;
+}
+
+// Every row of the grid that holds something, after an empty topic too: an
+// import replaces them all, so the preview names each one it changes.
+QList<bool> Rows_In_Use(const Text_Grid& grid)
+{
+    QList<bool> used;
+    for (int r = 1; r <= grid.Data_Rows(); ++r)
+        used.append(Grid_Row_In_Use(grid, r));
+    return used;
 }
 
 struct Records {
@@ -130,7 +124,7 @@ bool Blank_Record(const QStringList& fields)
 }
 
 // Which attribute each column of the header holds.
-bool Map_Header(const QStringList& header, const QList<Attribute>& attributes, Topic_Grid_Kind kind,
+bool Map_Header(const QStringList& header, const QList<Topic_Attribute>& attributes, Topic_Grid_Kind kind,
     QList<int>& columns, QString& error)
 {
     QList<bool> seen(attributes.size(), false);
@@ -166,12 +160,9 @@ bool Map_Header(const QStringList& header, const QList<Attribute>& attributes, T
 // The rule OK applies to this row; 0 when it passes.
 int Row_Failure(Topic_Grid_Kind kind, const QStringList& fields)
 {
-    Text_Grid one(1, Empty_Topic_Grid(kind).Check_Columns);
-    for (qsizetype c = 0; c < fields.size(); ++c)
-        one.Rows[0][c + 1] = fields[c];
     if (kind == Topic_Grid_Kind::Publish)
-        return Publish_Row_Failure(Take_Tables(one, {}).Publish[0]);
-    return Subscribe_Row_Failure(Take_Tables({}, one).Subscribe[0]);
+        return Publish_Row_Failure(Publish_Row_From(fields));
+    return Subscribe_Row_Failure(Subscribe_Row_From(fields));
 }
 
 // A character the project file cannot carry: its save would fail later.
@@ -205,7 +196,7 @@ QString Topic_Csv_File_Name(Topic_Grid_Kind kind)
 QStringList Topic_Attribute_Names(Topic_Grid_Kind kind)
 {
     QStringList names;
-    for (const Attribute& a : Attributes(kind))
+    for (const Topic_Attribute& a : Attributes(kind))
         names.append(QLatin1String(a.Name));
     return names;
 }
@@ -246,7 +237,7 @@ Import_Plan Plan_Topic_Import(Topic_Grid_Kind kind, const QByteArray& bytes, con
     if (records.Rows.isEmpty())
         return Refuse(plan, name, QStringLiteral("the file is empty; its first row must name the columns"));
 
-    const QList<Attribute> attributes = Attributes(kind);
+    const QList<Topic_Attribute> attributes = Attributes(kind);
     QList<int> columns;
     if (!Map_Header(records.Rows.takeFirst(), attributes, kind, columns, error))
         return Refuse(plan, name, error);
@@ -259,11 +250,11 @@ Import_Plan Plan_Topic_Import(Topic_Grid_Kind kind, const QByteArray& bytes, con
             QStringLiteral("the file holds %1 rows and a topic table at most %2").arg(records.Rows.size()).arg(Topic_Table_Rows));
     }
 
-    const QList<QStringList> before = Table_Rows(current);
+    const QList<bool> used = Rows_In_Use(current);
     for (int i = 0; i < records.Rows.size(); ++i) {
         const QStringList& record = records.Rows[i];
         QStringList fields;
-        for (const Attribute& a : attributes)
+        for (const Topic_Attribute& a : attributes)
             fields.append(QString::fromUtf8(a.Missing));
         for (qsizetype c = 0; c < columns.size() && c < record.size(); ++c)
             fields[columns[c]] = record[c];
@@ -290,17 +281,20 @@ Import_Plan Plan_Topic_Import(Topic_Grid_Kind kind, const QByteArray& bytes, con
         } else if (const int message = Row_Failure(kind, fields)) {
             change.Change = Import_Change::Refused;
             change.Reason = Topic_Check_Text({change.Row, message});
-        } else if (i >= before.size()) {
+        } else if (i >= used.size() || !used[i]) {
             change.Change = Import_Change::Added;
         } else {
-            change.Change = before[i] == fields ? Import_Change::Unchanged : Import_Change::Replaced;
-            if (before[i].value(0) != fields[0])
-                change.Was = before[i].value(0);
+            const QStringList before = current.Rows[i].mid(1);
+            change.Change = before == fields ? Import_Change::Unchanged : Import_Change::Replaced;
+            if (before.value(0) != fields[0])
+                change.Was = before.value(0);
         }
         plan.Changes.append(change);
     }
-    for (int i = int(records.Rows.size()); i < before.size(); ++i)
-        plan.Changes.append({i + 1, before[i].value(0), Import_Change::Removed, {}, {}});
+    for (int i = int(records.Rows.size()); i < used.size(); ++i) {
+        if (used[i])
+            plan.Changes.append({i + 1, current.Rows[i].value(1), Import_Change::Removed, {}, {}});
+    }
     return plan;
 }
 

@@ -5,76 +5,20 @@
 namespace velota {
 namespace {
 
-const QStringList QoS_Items = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")};
-
-QList<Topic_Column> Publish_Columns()
+QList<Topic_Column> Columns_Of(Topic_Table table)
 {
-    using E = Cell_Editor;
-    return {
-        {nullptr, 714, 0, E::Row_Number, true, false, {}},
-        {"Topic", 715, 719, E::Text, true, false, {}},
-        {"Retained", 716, 720, E::Check, true, false, {}},
-        {"QoS", 717, 721, E::List, true, false, QoS_Items},
-        {"DataType", 737, 740, E::Text, false, false, {}},
-        {"Dimension", 738, 741, E::Text, false, false, {}},
-        {"Position", 739, 742, E::Text, false, false, {}},
-        {"IPAddress", 762, 764, E::Text, true, false, {}},
-        {"FormatHex", 5000, 5002, E::Check, false, false, {}},
-        {"InputTemplate", 763, 765, E::Text, true, true, {}},
-        {"Template", 735, 736, E::Text_List, true, true, {QStringLiteral("$VALUE$")}},
-        {"OnChange", 781, 782, E::Check, false, false, {}},
-        {"OnCMD", 783, 786, E::Check, false, false, {}},
-        {"OnTimer", 784, 787, E::Check, false, false, {}},
-        {"Time", 785, 788, E::Text, false, false, {}},
-        {"Mnemonic", 718, 722, E::Text, true, false, {}},
-    };
+    QList<Topic_Column> columns;
+    columns.append({nullptr, table == Topic_Table::Publish ? 714 : 724, 0, Cell_Editor::Row_Number, true, false, {}});
+    for (const Topic_Attribute& a : Topic_Schema(table)) {
+        const QString items = QString::fromUtf8(a.Items);
+        columns.append({a.Name, a.Header, a.Hint, a.Editor, a.Shown, a.Template_Cell,
+            items.isEmpty() ? QStringList() : items.split(QLatin1Char('|'))});
+    }
+    return columns;
 }
 
-QList<Topic_Column> Subscribe_Columns()
-{
-    using E = Cell_Editor;
-    return {
-        {nullptr, 724, 0, E::Row_Number, true, false, {}},
-        {"Topic", 725, 729, E::Text, true, false, {}},
-        {"Retained", 726, 730, E::Check, false, false, {}},
-        {"QoS", 727, 731, E::List, true, false, QoS_Items},
-        {"DataType", 743, 747, E::Text, false, false, {}},
-        {"Dimension", 744, 748, E::Text, false, false, {}},
-        {"Position", 745, 749, E::Text, false, false, {}},
-        {"IPAddress", 766, 770, E::Text, true, false, {}},
-        {"Port", 767, 771, E::Text, true, false, {}},
-        {"EthType", 768, 772, E::List, true, false, {QStringLiteral("TCP"), QStringLiteral("UDP")}},
-        {"InputTemplate", 769, 773, E::Text, true, true, {}},
-        {"FormatHex", 5001, 5003, E::Check, false, false, {}},
-        {"Template", 746, 750, E::Text_List, true, true, {QStringLiteral("$VALUE$")}},
-        {"Mnemonic", 728, 732, E::Text, true, false, {}},
-    };
-}
-
-#define VELOTA_FIELD_TEXT(name, missing, mandatory) r.name,
-#define VELOTA_FIELD_SET(name, missing, mandatory) r.name = cells[c++];
-
-QStringList Publish_Fields(const Publish_Row& r) { return {VELOTA_PUBLISH_ATTRIBUTES(VELOTA_FIELD_TEXT)}; }
-QStringList Subscribe_Fields(const Subscribe_Row& r) { return {VELOTA_SUBSCRIBE_ATTRIBUTES(VELOTA_FIELD_TEXT)}; }
-
-Publish_Row Publish_From(const QStringList& cells)
-{
-    Publish_Row r;
-    int c = 1;
-    VELOTA_PUBLISH_ATTRIBUTES(VELOTA_FIELD_SET)
-    return r;
-}
-
-Subscribe_Row Subscribe_From(const QStringList& cells)
-{
-    Subscribe_Row r;
-    int c = 1;
-    VELOTA_SUBSCRIBE_ATTRIBUTES(VELOTA_FIELD_SET)
-    return r;
-}
-
-#undef VELOTA_FIELD_TEXT
-#undef VELOTA_FIELD_SET
+QStringList Publish_Fields(const Publish_Row& r) { return Row_Fields(r); }
+QStringList Subscribe_Fields(const Subscribe_Row& r) { return Row_Fields(r); }
 
 template <typename Row, typename Fields>
 void Put_Rows(const QList<Row>& rows, Text_Grid& grid, Fields fields)
@@ -91,8 +35,8 @@ void Put_Rows(const QList<Row>& rows, Text_Grid& grid, Fields fields)
 
 const QList<Topic_Column>& Topic_Columns(Topic_Grid_Kind kind)
 {
-    static const QList<Topic_Column> publish = Publish_Columns();
-    static const QList<Topic_Column> subscribe = Subscribe_Columns();
+    static const QList<Topic_Column> publish = Columns_Of(Topic_Table::Publish);
+    static const QList<Topic_Column> subscribe = Columns_Of(Topic_Table::Subscribe);
     return kind == Topic_Grid_Kind::Publish ? publish : subscribe;
 }
 
@@ -100,9 +44,13 @@ Text_Grid Empty_Topic_Grid(Topic_Grid_Kind kind)
 {
     const QList<Topic_Column>& columns = Topic_Columns(kind);
     QList<bool> checks;
+    QStringList new_row;
     for (const Topic_Column& c : columns)
         checks.append(c.Editor == Cell_Editor::Check);
-    return Text_Grid(Topic_Table_Rows, checks);
+    new_row.append(QString());
+    for (const Topic_Attribute& a : Topic_Schema(kind))
+        new_row.append(QString::fromUtf8(a.New_Row));
+    return Text_Grid(Topic_Table_Rows, checks, new_row);
 }
 
 void Put_Tables(const Topic_Tables& tables, Text_Grid& publish, Text_Grid& subscribe)
@@ -115,9 +63,9 @@ Topic_Tables Take_Tables(const Text_Grid& publish, const Text_Grid& subscribe)
 {
     Topic_Tables tables;
     for (const QStringList& cells : publish.Rows)
-        tables.Publish.append(Publish_From(cells));
+        tables.Publish.append(Publish_Row_From(cells.mid(1)));
     for (const QStringList& cells : subscribe.Rows)
-        tables.Subscribe.append(Subscribe_From(cells));
+        tables.Subscribe.append(Subscribe_Row_From(cells.mid(1)));
     return tables;
 }
 

@@ -12,14 +12,7 @@
 
 namespace velota {
 
-enum class Cell_Editor {
-    Row_Number, // read-only
-    Text,
-    Check,      // "Y" / "N"
-    List,       // drop-down without free text
-    Text_List,  // drop-down with free text
-};
-
+// A column as the schema describes it.
 struct Topic_Column {
     const char* Field; // attribute name; nullptr for the row number
     int Header;        // message
@@ -30,11 +23,11 @@ struct Topic_Column {
     QStringList Items; // of a drop-down
 };
 
-enum class Topic_Grid_Kind { Publish, Subscribe };
+using Topic_Grid_Kind = Topic_Table;
 
 const QList<Topic_Column>& Topic_Columns(Topic_Grid_Kind kind);
 
-// A grid of Topic_Table_Rows empty rows with their numbers.
+// A grid of Topic_Table_Rows new rows with their numbers.
 Text_Grid Empty_Topic_Grid(Topic_Grid_Kind kind);
 
 // Rows of the tables go to rows 1, 2, ... of the grids; the rest stay empty.

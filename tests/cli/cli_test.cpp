@@ -150,3 +150,70 @@ TEST(Cli, CheckRunsTheTopicChecksAfterTheParameters)
     EXPECT_TRUE(run.out.isEmpty());
     EXPECT_TRUE(run.err.contains("MQTT_Set_Topic.xml") && run.err.contains("Retained")) << run.err.constData();
 }
+
+// The topic file as the compile and the editor's next save would take it:
+// refusals are errors, and whatever would be dropped or changed is a
+// warning naming the file, the table and the row.
+TEST(Cli, CheckTellsWhatTheCompileAndTheEditorWouldDoWithTheTopics)
+{
+    QTemporaryDir project;
+    const auto write = [&](const char* name, const QByteArray& xml) {
+        QFile f(project.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(xml);
+    };
+    write("ParGen.xml", "<Par_Gen><NTP_Poll_Time>0</NTP_Poll_Time></Par_Gen>");
+    const auto row = [](const QByteArray& topic, const QByteArray& qos = "0",
+                         const QByteArray& extra = "Template=\"\" InputTemplate=\"\"") {
+        return "<row Topic=\"" + topic + "\" Retained=\"N\" QoS=\"" + qos + "\" IPAddress=\"1.2.3.4\" Port=\"1\" " + extra
+            + " Mnemonic=\"m\"/>";
+    };
+    const auto topics = [&](const QByteArray& publish, const QByteArray& subscribe = {}) {
+        write("MQTT_Set_Topic.xml", "<MQTT_Set_Topic><MQTT_Publish>" + publish + "</MQTT_Publish><MQTT_Subscribe>"
+                + subscribe + "</MQTT_Subscribe></MQTT_Set_Topic>");
+    };
+    QByteArray sixty;
+    for (int i = 1; i <= 60; ++i)
+        sixty += row("t/" + QByteArray::number(i));
+    struct Case {
+        const char* what;
+        QByteArray publish, subscribe;
+        int code;
+        QByteArray verdict;
+        QByteArray warning; // a part of one warning line; empty: none at all
+    };
+    const Case cases[] = {
+        {"60 rows", sixty, {}, 0, {}, "MQTT_Set_Topic.xml: MQTT_Publish table, rows 51 to 60 are past row 50"},
+        {"an empty topic in the middle", row("t/1") + row("") + row("t/3"), {}, 0, {},
+            "MQTT_Set_Topic.xml: MQTT_Publish table, row 2 has no topic: rows 2 to 3 are dropped"},
+        {"a missing template", row("t/1", "0", "InputTemplate=\"\""), {}, 0, {},
+            "row 1 has no Template attribute: the image gets \"$VALUE$\""},
+        {"QoS 9", row("t/1", "9"), {}, 1, "Error row 1!! [MQTT Publish] QoS must be 0, 1 or 2\n", {}},
+        {"empty QoS", row("t/1", ""), {}, 1, "Error row 1!! [MQTT Publish] QoS must be 0, 1 or 2\n", {}},
+        {"publish wildcard", row("a/#"), {}, 1,
+            "Error row 1!! [MQTT Publish] Topic must not hold the wildcards + or #\n", {}},
+        {"filter with # inside", {}, row("a/#/b"), 1,
+            "Error row 1!! [MQTT Subscribe] Topic: # may only be the whole last level and + only a whole level\n", {}},
+        {"sound filter", {}, row("a/+/b/#", "2"), 0, {}, {}},
+        {"a 1 MB topic", row(QByteArray(1 << 20, 'x')), {}, 1,
+            "more than the 524288 bytes of bank 2", {}},
+    };
+    for (const Case& c : cases) {
+        topics(c.publish, c.subscribe);
+        const Cli_Run run = Cli({"check", project.path()});
+        EXPECT_EQ(run.code, c.code) << c.what << "\n" << run.out.constData() << run.err.constData();
+        if (c.code == 0)
+            EXPECT_TRUE(Verdict(run.out).isEmpty()) << c.what << "\n" << run.out.constData();
+        else
+            EXPECT_TRUE(Verdict(run.out).contains(c.verdict)) << c.what << "\n" << run.out.constData();
+        QList<QByteArray> topic_warnings;
+        for (const QByteArray& line : run.out.split('\n')) {
+            if (line.startsWith("warning: MQTT_Set_Topic.xml"))
+                topic_warnings.append(line);
+        }
+        if (c.warning.isEmpty())
+            EXPECT_TRUE(topic_warnings.isEmpty()) << c.what << "\n" << run.out.constData();
+        else
+            EXPECT_TRUE(topic_warnings.size() == 1 && topic_warnings[0].contains(c.warning)) << c.what << "\n" << run.out.constData();
+    }
+}

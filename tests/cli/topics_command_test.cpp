@@ -115,3 +115,22 @@ TEST_F(Topics_Command, ImportThatFailsWritesNothing)
         EXPECT_EQ(Read_File(topic_file), Project_File) << c.name;
     }
 }
+
+// Importing one table must not lose rows of the file that no preview names:
+// the save would drop the publish rows past 50, so the import is refused
+// and the file stays as it was.
+TEST_F(Topics_Command, ImportOfOneTableRefusesWhenTheSaveWouldDropRowsOfTheOther)
+{
+    QByteArray publish;
+    for (int i = 1; i <= 60; ++i)
+        publish += "<row Topic=\"p" + QByteArray::number(i) + "\" Retained=\"N\" QoS=\"0\" IPAddress=\"1.2.3.4\" Mnemonic=\"\"/>";
+    const QByteArray file = "<MQTT_Set_Topic><MQTT_Publish>" + publish + "</MQTT_Publish><MQTT_Subscribe/></MQTT_Set_Topic>";
+    Write_File(topic_file, file);
+    QDir().mkpath(sheets);
+    Write_File(sheets + "/MQTT_Subscribe.csv",
+        "Topic,Retained,QoS,IPAddress,Port,Mnemonic\r\ncmd,N,1,10.0.0.1,502,c\r\n");
+    const Topics_Run run = Topics({"import", project, sheets});
+    EXPECT_EQ(run.code, 1) << run.out.constData() << run.err.constData();
+    EXPECT_TRUE(run.out.contains("MQTT_Publish table holds 10 rows")) << run.out.constData();
+    EXPECT_EQ(Read_File(topic_file), file);
+}

@@ -1,11 +1,8 @@
 #include "common/grid_rows.h"
 
-#include "support/prompt_recorder.h"
-
 #include <gtest/gtest.h>
 
 using namespace velota;
-using velota::testing::Prompt_Recorder;
 
 namespace {
 
@@ -48,7 +45,7 @@ TEST(Grid_Rows, DeleteAndInsertMoveDataButNeverTheRowNumbers)
         EXPECT_EQ(g.Cell(r, 0), QString::number(r));
 }
 
-TEST(Grid_Rows, PasteRefusesOrAsksAsTheRowAndClipboardRequire)
+TEST(Grid_Rows, PasteCheckSaysWhatStandsInTheWay)
 {
     Text_Grid source = Grid({{"topic", "Y", "x"}});
     QStringList clipboard;
@@ -59,29 +56,38 @@ TEST(Grid_Rows, PasteRefusesOrAsksAsTheRowAndClipboardRequire)
         const char* what;
         bool copied;
         QStringList clipboard;
-        QStringList target;          // row 2 before the paste
-        QList<Prompt_Answer> answers;
-        QStringList texts;           // what was shown
-        bool pasted;
+        QStringList target; // row 2 before the paste
+        Paste_Check check;
     };
-    const QString question = "Row Already used. Do you want to overwrite the values?";
     const Case cases[] = {
-        {"not copied", false, clipboard, Empty, {}, {"Error!!! Copy a valid row before Paste it"}, false},
-        {"clipboard of another grid", true, {"a", "b"}, Empty,
-            {}, {"Error in the Copy values!!! Copy a valid row before Paste it"}, false},
-        {"empty row", true, clipboard, Empty, {}, {}, true},
-        {"only a check box set", true, clipboard, {"", "Y", " "}, {}, {}, true},
-        {"used row, No", true, clipboard, {"", "", "z"}, {Prompt_Answer::No}, {question}, false},
-        {"used row, Yes", true, clipboard, {" t", "", ""}, {Prompt_Answer::Yes}, {question}, true},
+        {"not copied", false, clipboard, Empty, Paste_Check::Nothing_Copied},
+        {"clipboard of another grid", true, {"a", "b"}, Empty, Paste_Check::Wrong_Shape},
+        {"empty row", true, clipboard, Empty, Paste_Check::Ready},
+        {"only a check box set", true, clipboard, {"", "Y", " "}, Paste_Check::Ready},
+        {"used row", true, clipboard, {"", "", "z"}, Paste_Check::Row_In_Use},
     };
     for (const Case& c : cases) {
         Text_Grid g = Grid({{}, c.target});
-        Prompt_Recorder prompts;
-        prompts.answers.assign(c.answers.begin(), c.answers.end());
-        EXPECT_EQ(Grid_Paste_Row(g, 2, c.copied, c.clipboard), c.pasted) << c.what;
-        EXPECT_EQ(prompts.texts, c.texts) << c.what;
-        EXPECT_EQ(Data(g)[1], c.pasted ? clipboard : c.target) << c.what;
+        EXPECT_EQ(Grid_Paste_Check(g, 2, c.copied, c.clipboard), c.check) << c.what;
     }
+    Text_Grid g = Grid({});
+    EXPECT_EQ(Grid_Paste_Check(g, 5, true, clipboard), Paste_Check::No_Row);
+    Grid_Paste_Row(g, 2, clipboard);
+    EXPECT_EQ(Data(g)[1], clipboard);
+}
+
+TEST(Grid_Rows, ANewRowHoldsTheGridsNewRowTexts)
+{
+    // Column 3 of a new row holds "0", as a QoS drop-down would.
+    Text_Grid g(3, {false, false, true, false}, {"", "", "", "0"});
+    EXPECT_EQ(Data(g)[2], (QStringList{"", "", "0"}));
+    EXPECT_FALSE(Grid_Row_In_Use(g, 1)) << "a new row's own texts do not put it in use";
+    g.Set_Cell(3, 1, "t");
+    Grid_Insert_Row(g, 1, false);
+    EXPECT_EQ(Data(g)[0], (QStringList{"", "", "0"}));
+    Grid_Delete_Row(g, 1);
+    Grid_Delete_Row(g, 1);
+    EXPECT_EQ(Data(g)[2], (QStringList{"", "", "0"}));
 }
 
 TEST(Grid_Rows, EnterMovesThroughTheShownColumnsAndWraps)

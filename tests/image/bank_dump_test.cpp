@@ -1,4 +1,5 @@
 #include "image/bank_dump.h"
+#include "image/bank2_layout.h"
 #include "image/compile_image.h"
 #include "image_fixtures.h"
 
@@ -50,14 +51,24 @@ TEST(Dump_Bank, DecodesACompiledImage)
 // sound image, and negative numbers stored as i32 read back negative.
 TEST(Dump_Bank, ReadsWhatTheCompileWritesAtTheEdges)
 {
-    const Compile_Result r = Compile_Image(Sources(ParGen_Xml({{"Eth_Conn_Device_Name", "a\xC4\x80" "b"}}),
-        Topic_Xml("<row Topic='t' Retained='N' QoS='-5' Mnemonic='d'/>", "<row Topic='s' QoS='-5'/>")));
+    const Project_Sources sources = Sources(ParGen_Xml({{"Eth_Conn_Device_Name", "a\xC4\x80" "b"}}),
+        Topic_Xml("<row Topic='t' Retained='N' QoS='1' Mnemonic='d'/>", "<row Topic='s' QoS='1'/>"));
+    const Compile_Result r = Compile_Image(sources);
     ASSERT_TRUE(r.Ok()) << r.Error.toStdString();
     const Bank_Dump one = Dump_Bank(r.Images.Bank1);
     EXPECT_TRUE(one.Problems.isEmpty()) << one.Problems.join('\n').toStdString();
     EXPECT_TRUE(one.Lines.join('\n').contains(QStringLiteral("Device_Name = \"a\\x00b\" (3 bytes)")))
         << one.Lines.join('\n').toStdString();
-    const Bank_Dump two = Dump_Bank(r.Images.Bank2);
+    // The compile refuses a QoS outside 0 to 2; an image holding one (from
+    // elsewhere) still reads back negative.
+    TBank1_Record bank1;
+    TMQTT mqtt;
+    QString error;
+    ASSERT_TRUE(Compile_Records(sources, bank1, mqtt, &error)) << error.toStdString();
+    mqtt.Publish_Data[0].QoS = -5;
+    mqtt.Topic_Filter_QoS[0] = -5;
+    const QByteArray bank2 = Serialise_Bank2(mqtt, qsizetype(Assign_Places(mqtt)));
+    const Bank_Dump two = Dump_Bank(bank2);
     EXPECT_TRUE(two.Problems.isEmpty()) << two.Problems.join('\n').toStdString();
     const QString lines = two.Lines.join('\n');
     EXPECT_TRUE(lines.contains(QStringLiteral("subscribe[1].QoS = -5"))) << lines.toStdString();

@@ -305,7 +305,7 @@ TEST(Compile_Topic_Tables, RowRules)
         "<row Topic='a&#13;&#10;b' Retained='y' QoS='2' OnChange='y' OnCMD='Y' OnTimer='Y' Time=' 500 ' "
         "Template='x&#13;&#10;y' IPAddress=' 192.168.1.10 ' Mnemonic='m&#10;n'/>"
         "<row Topic='t' Retained='1' QoS='0x1' OnTimer='N' Time='500' InputTemplate='' IPAddress='1.2.3.256' Mnemonic=''/>"
-        "<row Topic='t' Retained='' QoS='-1' OnTimer='y' Time='abc' IPAddress='1.2.3' Mnemonic=''/>";
+        "<row Topic='t' Retained='' QoS='2' OnTimer='y' Time='abc' IPAddress='1.2.3' Mnemonic=''/>";
     const QByteArray subscribe =
         "<row Topic='s&#10;' QoS='1' EthType=' udp ' Port='70000' IPAddress='10.0.0.1' InputTemplate='i&#13;&#10;j'/>"
         "<row Topic='s' QoS='0' EthType='TCP' Port='x' Template='' Retained='bad' Position='9'/>";
@@ -330,7 +330,7 @@ TEST(Compile_Topic_Tables, RowRules)
     EXPECT_EQ(p2.Input_Template_Add, Shared_Empty_Text);
     EXPECT_EQ(p2.Desc_Add, Shared_Empty_Text);
     EXPECT_EQ(p2.Source_IP_Address, 0u);
-    EXPECT_EQ(m.Publish_Data[2].QoS, -1);
+    EXPECT_EQ(m.Publish_Data[2].QoS, 2); // a QoS outside 0 to 2 is refused: see FailuresNameTheFileAndRow
     EXPECT_EQ(m.Publish_Data[2].Timer, 0u);
     EXPECT_EQ(m.Publish_Data[2].Options, Publish_On_Timer);
     EXPECT_EQ(m.Publish_Data[2].Source_IP_Address, 0u);
@@ -377,6 +377,17 @@ TEST(Compile_Topic_Tables, AtMostFiftyRowsPerTable)
     EXPECT_EQ(m.Topic_Filter_Count, 50);
 }
 
+TEST(Compile_Topic_Tables, StopsAtTheFirstEmptyTopicAsTheEditorDoes)
+{
+    const QByteArray rows = "<row Topic='t/1' Retained='N' QoS='0' Mnemonic=''/>"
+                            "<row Topic=' ' Retained='N' QoS='' Mnemonic=''/>"
+                            "<row Topic='t/3' Retained='N' QoS='0' Mnemonic=''/>";
+    const TMQTT m = Records(Sources(std::nullopt, Topic_Xml(rows, "<row Topic='' QoS='x'/><row Topic='s' QoS='0'/>")));
+    EXPECT_EQ(m.Publish_Topic_Count, 1);
+    EXPECT_EQ(m.Publish_Data.value(0).Publish_Topic.CString, QStringLiteral("t/1"));
+    EXPECT_EQ(m.Topic_Filter_Count, 0);
+}
+
 TEST(Compile_Image, FailuresNameTheFileAndRow)
 {
     const QByteArray good = "<row Topic='t' Retained='N' QoS='0' Mnemonic=''/>";
@@ -394,10 +405,20 @@ TEST(Compile_Image, FailuresNameTheFileAndRow)
             "MQTT_Set_Topic.xml: publish table, row 2 has no attribute Mnemonic"},
         {Sources(std::nullopt, Topic_Xml(good, "<row Topic='t'/>")), "subscribe table, row 1 has no attribute QoS"},
         {Sources(std::nullopt, Topic_Xml(good, "<row QoS='1'/>")), "subscribe table, row 1 has no attribute Topic"},
+        // A QoS is refused with the editor's message unless it is 0, 1 or 2,
+        // and so is a topic the broker would refuse.
         {Sources(std::nullopt, Topic_Xml(good, good + "<row Topic='t' QoS='one'/>")),
-            "subscribe table, row 2 has the QoS \"one\", which is not a whole number"},
+            "MQTT_Set_Topic.xml: Error row 2!! [MQTT Subscribe] QoS must be 0, 1 or 2"},
         {Sources(std::nullopt, Topic_Xml("<row Topic='t' Retained='N' QoS='' Mnemonic=''/>", "")),
-            "publish table, row 1 has the QoS \"\""},
+            "MQTT_Set_Topic.xml: Error row 1!! [MQTT Publish] QoS must be 0, 1 or 2"},
+        {Sources(std::nullopt, Topic_Xml(good + "<row Topic='t' Retained='N' QoS='-1' Mnemonic=''/>", "")),
+            "Error row 2!! [MQTT Publish] QoS must be 0, 1 or 2"},
+        {Sources(std::nullopt, Topic_Xml(good, "<row Topic='t' QoS='9'/>")),
+            "Error row 1!! [MQTT Subscribe] QoS must be 0, 1 or 2"},
+        {Sources(std::nullopt, Topic_Xml("<row Topic='a/#' Retained='N' QoS='0' Mnemonic=''/>", "")),
+            "Error row 1!! [MQTT Publish] Topic must not hold the wildcards + or #"},
+        {Sources(std::nullopt, Topic_Xml(good, "<row Topic='a/#/b' QoS='0'/>")),
+            "Error row 1!! [MQTT Subscribe] Topic: # may only be the whole last level and + only a whole level"},
         {Sources(ParGen_Xml({{"TLS_Server_Auth_Certificate", QByteArray(300000, 'c')}, {"TLS_Client_Auth_Key", QByteArray(224074, 'k')}})),
             "needs 524289 bytes, more than the 524288 bytes of bank 2"},
     };

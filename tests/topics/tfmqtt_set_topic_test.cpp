@@ -10,6 +10,8 @@
 #include "topics/tftopictemplate.h"
 #include "topics/topic_csv.h"
 #include "topics/topic_grid_view.h"
+#include "topics/topic_rows.h"
+#include "lang/message_table.h"
 
 #include <QApplication>
 #include <QFile>
@@ -173,7 +175,7 @@ TEST_F(Editor_Fixture, DeleteAsksAndNoKeepsTheRows)
     EXPECT_EQ(prompts.prompts[0].kind, Prompt_Kind::Confirmation);
     EXPECT_EQ(Cell(editor->ACG_Pub, 2, Pub_Topic), "b");
 
-    prompts.answers = {Prompt_Answer::Yes};
+    prompts.answers.assign(1, Prompt_Answer::Yes);
     Click("Btn_Delete_Row");
     EXPECT_EQ(Cell(editor->ACG_Pub, 2, Pub_Topic), "c");
     EXPECT_EQ(Cell(editor->ACG_Pub, 3, Pub_Topic), "");
@@ -284,7 +286,10 @@ TEST_F(Editor_Fixture, EnterMovesThroughTheShownCellsWhenTheOptionIsOn)
     QTest::keyClick(pub, Qt::Key_Return);
     EXPECT_EQ(pub->currentIndex().column(), Pub_IP); // the option is off
 
+    // The grids take the options as they stand at each opening.
     state.Enter_Jumps_Field = true;
+    editor->hide();
+    editor->show();
     Select(pub, 1, Pub_Retained);
     QTest::keyClick(pub, Qt::Key_Return);
     EXPECT_EQ(pub->currentIndex().column(), 3);
@@ -365,7 +370,11 @@ TEST_F(Editor_Fixture, AHeaderDoubleClickFitsATemplateColumnToItsWholeText)
     emit pub->horizontalHeader()->sectionDoubleClicked(Pub_Template);
     EXPECT_EQ(pub->columnWidth(Pub_Template), before); // the option is off
 
+    // The grids take the options as they stand at each opening.
     state.Auto_Size_On_Double_Click = true;
+    editor->hide();
+    editor->show();
+    Set_Cell(pub, 3, Pub_Template, text);
     emit pub->horizontalHeader()->sectionDoubleClicked(Pub_Template);
     EXPECT_GE(pub->columnWidth(Pub_Template), pub->fontMetrics().horizontalAdvance(text));
 }
@@ -388,8 +397,7 @@ std::pair<QImage, QImage> Painted_And_Styled(Topic_Grid_View& grid)
 
 TEST(Topic_Grid_View, CellsLookAsTheStyleDrawsThemLongTemplatesElided)
 {
-    bool off = false;
-    Topic_Grid_View grid(Topic_Grid_Kind::Publish, off, off);
+    Topic_Grid_View grid(Topic_Grid_Kind::Publish);
     grid.resize(1100, 300);
     grid.show();
     QAbstractItemModel* model = grid.model();
@@ -446,7 +454,7 @@ TEST_F(Editor_Fixture, UndoAndRedoEveryKindOfChange)
     Select(pub, 1, Pub_Topic);
     Click("Btn_Copy_Row");
     Select(pub, 2, Pub_Topic);
-    prompts.answers = {Prompt_Answer::Yes};
+    prompts.answers.assign(1, Prompt_Answer::Yes);
     Click("Btn_Paste_Row");
     EXPECT_EQ(Cell(pub, 2, Pub_Mnemonic), "typed");
     Select(pub, 1, Pub_Topic);
@@ -575,4 +583,89 @@ TEST(Main_Window, MqttSetTopicOpensTheTopicEditor)
     QTest::mouseClick(window.findChild<QPushButton*>("Btn_MQTT_Set_Topic"), Qt::LeftButton);
     EXPECT_EQ(title, "Set MQTT Topics");
     EXPECT_FALSE(QFileInfo::exists(window.state().Files.Topic_File)); // Cancel writes nothing
+}
+
+// OK asks before it drops rows the user can see or cannot: rows after the
+// first empty topic (row 1 deleted above an empty row 2, say) and rows of
+// the file past the grid's last. No keeps the window and the file.
+TEST_F(Editor_Fixture, OkAsksBeforeItDropsRowsWithTheirNumber)
+{
+    QByteArray sixty;
+    for (int i = 1; i <= 60; ++i)
+        sixty += Publish_Row_Xml("p" + QByteArray::number(i), "1.2.3.4");
+    struct Case {
+        const char* what;
+        QByteArray file;
+        std::function<void(Editor_Fixture&)> edit;
+        int dropped; // 0: no question
+    };
+    const Case cases[] = {
+        {"nothing dropped", Topic_File(Publish_Row_Xml("a", "1.2.3.4")), [](Editor_Fixture&) {}, 0},
+        {"row 1 emptied above rows 2 and 3",
+            Topic_File(Publish_Row_Xml("a", "1.2.3.4") + Publish_Row_Xml("b", "1.2.3.4") + Publish_Row_Xml("c", "1.2.3.4")),
+            [](Editor_Fixture& f) { f.Set_Cell(f.editor->ACG_Pub, 2, Pub_Topic, ""); }, 2},
+        {"60 rows in the file", Topic_File(sixty), [](Editor_Fixture&) {}, 10},
+    };
+    for (const Case& c : cases) {
+        for (const bool yes : {false, true}) {
+            Write_File(state.Files.Topic_File, c.file);
+            editor->show();
+            c.edit(*this);
+            Prompt_Recorder prompts;
+            prompts.answers.assign(1, yes ? Prompt_Answer::Yes : Prompt_Answer::No);
+            Click("Btn_OK");
+            if (c.dropped == 0) {
+                EXPECT_TRUE(prompts.texts.isEmpty()) << c.what;
+                EXPECT_FALSE(editor->isVisible()) << c.what;
+                continue;
+            }
+            ASSERT_EQ(prompts.texts.size(), 1) << c.what;
+            EXPECT_EQ(prompts.texts[0], Msg(Msg_Ok_Drops_Rows).arg(c.dropped)) << c.what;
+            EXPECT_EQ(editor->isVisible(), !yes) << c.what;
+            if (!yes)
+                EXPECT_EQ(Read_File(state.Files.Topic_File), c.file) << c.what;
+            editor->hide();
+        }
+    }
+}
+
+TEST_F(Editor_Fixture, InsertOnAFullTableAsksAndANewRowShowsQoS0)
+{
+    QByteArray fifty;
+    for (int i = 1; i <= 50; ++i)
+        fifty += Publish_Row_Xml("p" + QByteArray::number(i), "1.2.3.4");
+    Write_File(state.Files.Topic_File, Topic_File(fifty));
+    editor->show();
+    Topic_Grid_View* pub = editor->ACG_Pub;
+    Select(pub, 1, Pub_Topic);
+    {
+        Prompt_Recorder prompts;
+        prompts.answers.assign(1, Prompt_Answer::No);
+        Click("Btn_Insert_Row");
+        EXPECT_EQ(prompts.texts, QStringList{Msg(Msg_Insert_Pushes_Row_Out).arg(50)});
+        EXPECT_EQ(Cell(pub, 1, Pub_Topic), "p1");
+    }
+    Prompt_Recorder prompts;
+    prompts.answers.assign(1, Prompt_Answer::Yes);
+    Select(pub, 1, Pub_Topic);
+    Click("Btn_Insert_Row");
+    EXPECT_EQ(Cell(pub, 1, Pub_Topic), "");
+    EXPECT_EQ(Cell(pub, 1, 3), "0");
+    EXPECT_EQ(Cell(pub, 50, Pub_Topic), "p49");
+}
+
+// The template editor hands back what was typed: a no-break space and a
+// line separator stay, a text left alone comes back exactly.
+TEST_F(Editor_Fixture, TheTemplateEditorKeepsTheTextAsTyped)
+{
+    TFTopicTemplate* t = editor->Template_Editor;
+    const QString nbsp = QStringLiteral("a\u00A0b\u2028c");
+    t->Set_Text(nbsp);
+    EXPECT_EQ(t->Text(), nbsp);
+    const QString given = QStringLiteral("x\u2029y\r\nz");
+    t->Set_Text(given);
+    EXPECT_EQ(t->Text(), given) << "left alone";
+    t->Set_Text(QString());
+    t->RE_TopicTemplate->insertPlainText(QStringLiteral("v\u00A0w\nq"));
+    EXPECT_EQ(t->Text(), QStringLiteral("v\u00A0w\nq"));
 }

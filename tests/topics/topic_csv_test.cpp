@@ -51,7 +51,9 @@ QStringList Random_Row(QRandomGenerator& random, K kind)
     for (const QString& name : names) {
         QString text = Random_Text(random);
         if (name == "Topic")
-            text = "t" + text;
+            text = "t" + text.remove('#').remove('+'); // wildcards are refused in topics
+        else if (name == "QoS")
+            text = QString::number(random.bounded(3));
         else if (name == "IPAddress")
             text = QStringLiteral(" 10.%1.0.%2 ").arg(random.bounded(256)).arg(random.bounded(256));
         else if (name == "Port")
