@@ -19,14 +19,10 @@ set(VELOTA_LAYER_cli        common lang project state image online commission pa
 
 # Includes that still point up while they are being moved, as
 # "file|folder": each entry is a debt, to be removed with the move.
-set(VELOTA_LAYER_PENDING
-  "src/common/grid_rows.cpp|lang"
-)
+set(VELOTA_LAYER_PENDING "")
 
 # Links that still point up while their code is being moved, as "target|target".
-set(VELOTA_LAYER_PENDING_LINKS
-  "velota_grid|velota_lang"
-)
+set(VELOTA_LAYER_PENDING_LINKS "")
 
 # The same table for the links: every target made in a folder of src may
 # link the targets of its own folder and of those it may include. Called once

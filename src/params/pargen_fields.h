@@ -18,10 +18,10 @@
 namespace velota {
 
 // The texts edited over several lines; every other text is a one-line field.
-constexpr bool Is_Memo_Field(std::string_view name)
+constexpr bool Is_Memo_Field(PG_Key key)
 {
-    return name == "MQTT_Password" || name == "TLS_Server_Auth_Certificate" || name == "TLS_Client_Auth_Certificate"
-        || name == "TLS_Client_Auth_Key";
+    return key == PG_Key::MQTT_Password || key == PG_Key::TLS_Server_Auth_Certificate
+        || key == PG_Key::TLS_Client_Auth_Certificate || key == PG_Key::TLS_Client_Auth_Key;
 }
 
 template <bool Memo>
@@ -32,7 +32,7 @@ using Text_Widget = std::conditional_t<Memo, QPlainTextEdit, QLineEdit>;
 QString Memo_Text(const QPlainTextEdit* memo);
 
 struct Pargen_Fields {
-#define VELOTA_TEXT(name, no_file, missing) Text_Widget<Is_Memo_Field(#name)>* name = nullptr;
+#define VELOTA_TEXT(name, no_file, missing) Text_Widget<Is_Memo_Field(PG_Key::name)>* name = nullptr;
 #define VELOTA_SWITCH(name) QCheckBox* name = nullptr;
 #define VELOTA_INDEX(name, entries, def, unreadable) QComboBox* name = nullptr;
 #define VELOTA_ENTRY(name) QComboBox* name = nullptr;

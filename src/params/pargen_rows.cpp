@@ -40,7 +40,7 @@ const Row_Shape* Row_Shapes()
         {R::MQTT_Reprogram_Value, Kind::Edit, 4240, 4241},
         {R::Ethernet_IP, Kind::Address, 456, 457},
         {R::Ethernet_SM, Kind::Address, 461, 462},
-        {R::Ethernet_GAT, Kind::Gateway, 466, 467, "", "Ethernet_EN_GAT"},
+        {R::Ethernet_GAT, Kind::Gateway, 466, 467, "", Key_Name(PG_Key::Ethernet_EN_GAT)},
         {R::Ethernet_TCP_Port, Kind::Edit, 0, 0, "TCP Port"},
         {R::Ethernet_UDP_Port, Kind::Edit, 0, 0, "UDP Port"},
         {R::TLS_Enable, Kind::Switch, 555, 556},
@@ -56,11 +56,11 @@ const Row_Shape* Row_Shapes()
         {R::WiFi_Block1_Heading, Kind::Heading, 5105, 0, "MQTT"},
         {R::WiFi_IP, Kind::Address, 5106, 5107},
         {R::WiFi_SM, Kind::Address, 5111, 5112},
-        {R::WiFi_GAT, Kind::Gateway, 5116, 5117, "", "WiFi_EN_Gateway"},
+        {R::WiFi_GAT, Kind::Gateway, 5116, 5117, "", Key_Name(PG_Key::WiFi_EN_Gateway)},
         {R::WiFi_Block2_Heading, Kind::Heading, 5122, 0, "Ethernet"},
         {R::WiFi_IP2_IP, Kind::Address, 5123, 5124},
         {R::WiFi_IP2_SM, Kind::Address, 5128, 5129},
-        {R::WiFi_IP2_GAT, Kind::Gateway, 5133, 5134, "", "WiFi_IP2_EN_Gateway"},
+        {R::WiFi_IP2_GAT, Kind::Gateway, 5133, 5134, "", Key_Name(PG_Key::WiFi_IP2_EN_Gateway)},
         {R::WiFi_SSID, Kind::Edit, 5139, 5140},
         {R::WiFi_Secure_Type, Kind::List, 5143, 5144, "", nullptr, 0, false, {}, 5145, 4},
         {R::WiFi_PWD, Kind::Edit, 5141, 5142},
@@ -87,10 +87,20 @@ const char* const PG_Panel_Names[PG_Panel_Count] = {"CP_Select_Device", "CP_Ethe
     "CP_TLS", "CP_NTP", "CP_WiFi2", "CP_GSM_GPRS"};
 
 // Switches whose toggling changes the layout.
-const char* const Layout_Switches[Layout_Switch_Count] = {"MQTT_WillFlag", "TLS_Enable", "TLS_En_Server_Auth", "TLS_En_Client_Auth",
-    "MQTT_PublishTopicConnection", "MQTT_Enable_Reprogram", "Eth_Conn_DHCP_Cable", "Eth_Conn_DHCP_WiFi",
-    "WiFi_EN_DHCP"};
-const char* const Layout_Lists[Layout_List_Count] = {"Select_Device", "WiFi_Type", "WiFi_Secure_Type"};
+const char* const Layout_Switches[Layout_Switch_Count] = {
+    Key_Name(PG_Key::MQTT_WillFlag),
+    Key_Name(PG_Key::TLS_Enable),
+    Key_Name(PG_Key::TLS_En_Server_Auth),
+    Key_Name(PG_Key::TLS_En_Client_Auth),
+    Key_Name(PG_Key::MQTT_PublishTopicConnection),
+    Key_Name(PG_Key::MQTT_Enable_Reprogram),
+    Key_Name(PG_Key::Eth_Conn_DHCP_Cable),
+    Key_Name(PG_Key::Eth_Conn_DHCP_WiFi),
+    Key_Name(PG_Key::WiFi_EN_DHCP)};
+const char* const Layout_Lists[Layout_List_Count] = {
+    Key_Name(PG_Key::Select_Device),
+    Key_Name(PG_Key::WiFi_Type),
+    Key_Name(PG_Key::WiFi_Secure_Type)};
 
 Typing_Limit::Typing_Limit(int max_length, bool digits, QObject* parent)
     : QValidator(parent)

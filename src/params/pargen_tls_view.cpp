@@ -17,7 +17,10 @@
 namespace velota {
 namespace {
 
-const char* const Tls_Text_Fields[3] = {"TLS_Server_Auth_Certificate", "TLS_Client_Auth_Certificate", "TLS_Client_Auth_Key"};
+const char* const Tls_Text_Fields[3] = {
+    Key_Name(PG_Key::TLS_Server_Auth_Certificate),
+    Key_Name(PG_Key::TLS_Client_Auth_Certificate),
+    Key_Name(PG_Key::TLS_Client_Auth_Key)};
 
 } // namespace
 

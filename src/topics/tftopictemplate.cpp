@@ -25,6 +25,7 @@ TFTopicTemplate::TFTopicTemplate(QWidget* parent)
     , ASG_Keywords(new QTableWidget(this))
     , Btn_OK(new QPushButton(this))
     , Btn_Cancel(new QPushButton(this))
+    , frame_(this, title_, Btn_OK, Btn_Cancel)
 {
     setObjectName(QStringLiteral("TFTopicTemplate"));
     setModal(true);
@@ -39,8 +40,6 @@ TFTopicTemplate::TFTopicTemplate(QWidget* parent)
     ASG_Keywords->horizontalHeader()->setStretchLastSection(true);
     ASG_Keywords->setColumnWidth(0, 120);
     ASG_Keywords->setSelectionMode(QAbstractItemView::SingleSelection);
-    Btn_OK->setObjectName(QStringLiteral("Btn_OK"));
-    Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
     // Enter belongs to the text box: it never closes the window.
     Btn_OK->setAutoDefault(false);
     Btn_Cancel->setAutoDefault(false);
@@ -60,29 +59,19 @@ TFTopicTemplate::TFTopicTemplate(QWidget* parent)
     splitter_->setStretchFactor(1, 1);
     splitter_->setChildrenCollapsible(false);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Btn_OK);
-    buttons->addWidget(Btn_Cancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(title_);
-    layout->addWidget(splitter_, 1);
-    layout->addLayout(buttons);
+    frame_.Column()->addWidget(splitter_, 1);
+    frame_.Finish();
     resize(640, 480);
 
     connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     Set_Lang();
 }
 
 void TFTopicTemplate::Set_Lang()
 {
-    setWindowTitle(Msg(1700));
-    title_->description()->setText(Msg(1702));
+    frame_.Set_Captions({1700, 1702, 1707, 0, 1708, 0});
     L_Keywords->setText(Msg(1704));
     ASG_Keywords->setHorizontalHeaderLabels({Msg(1705), Msg(1706)});
-    Btn_OK->setText(Msg(1707));
-    Btn_Cancel->setText(Msg(1708));
     Name_Controls(this);
 }
 

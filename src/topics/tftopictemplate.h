@@ -2,6 +2,8 @@
 // The template editor: one template cell of the topic editor as multi-line
 // text, with the keywords it may use beside it.
 
+#include "state/dialog_frame.h"
+
 #include <QDialog>
 #include <QStringList>
 
@@ -48,6 +50,7 @@ private:
     QTableWidget* ASG_Keywords;
     QPushButton* Btn_OK;
     QPushButton* Btn_Cancel;
+    Dialog_Frame frame_;
 };
 
 } // namespace velota

@@ -3,6 +3,7 @@
 // then one column per field in file order, carried fields in hidden columns.
 
 #include "common/grid_rows.h"
+#include "common/load_status.h"
 #include "common/xml_file.h"
 #include "topics/topic_tables.h"
 
@@ -41,7 +42,7 @@ Topic_Tables Take_Tables(const Text_Grid& publish, const Text_Grid& subscribe);
 // only a regular file, no larger than any project file may be.
 inline constexpr qint64 Topic_File_Max_Size = Max_Project_File_Size;
 
-enum class Topic_Load { Missing, Loaded, Failed };
+using Topic_Load = Load_Status;
 
 // Loads path into tables; on failure the rows read so far stay in tables
 // and error says why. bytes receives what was read from the file.
