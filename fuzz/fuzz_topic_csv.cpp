@@ -1,6 +1,6 @@
 // Spreadsheet files of the topic tables: any bytes give a plan or a clear
 // error, never more rows than a table holds, and the rows read come back the
-// same when written and read again.
+// same when written and read again, every row left out named in the plan.
 
 #include "topics/topic_csv.h"
 
@@ -30,8 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             ++n;
         if (back.Rows != plan.Rows.mid(0, n))
             std::abort();
+        // Rows up to the first empty topic come back as they were; the rows
+        // from there on, which the file leaves out, are named as removed.
         for (const Import_Row& r : back.Changes) {
-            if (r.Change != Import_Change::Unchanged && r.Change != Import_Change::Refused)
+            const bool written = r.Row <= n;
+            if (written && r.Change != Import_Change::Unchanged && r.Change != Import_Change::Refused)
+                std::abort();
+            if (!written && r.Change != Import_Change::Removed)
                 std::abort();
         }
     }
