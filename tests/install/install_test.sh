@@ -10,7 +10,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 fail=0
 expect() { if ! test "$@"; then echo "missing: ${*: -1}"; fail=1; fi; }
-for f in velota velota-cli Ethernet_Update; do expect -x "$prefix/lib/velota/$f"; done
+for f in velota velota-cli velota-job-check; do expect -x "$prefix/lib/velota/$f"; done
 for f in English.lng Italiano.lng Italiano.bmp DefaultFlag.bmp; do expect -f "$prefix/lib/velota/LANGUAGE/$f"; done
 expect -f "$prefix/lib/velota/libvelota_online.so"
 expect -f "$prefix/share/applications/example.norvex.Velota.desktop"
