@@ -16,6 +16,23 @@ expect -f "$prefix/lib/velota/libvelota_online.so"
 expect -f "$prefix/share/applications/example.norvex.Velota.desktop"
 expect -f "$prefix/share/icons/hicolor/scalable/apps/example.norvex.Velota.svg"
 expect -f "$prefix/share/metainfo/example.norvex.Velota.metainfo.xml"
+expect -f "$prefix/share/bash-completion/completions/velota-cli"
+for f in velota velota-cli; do expect -f "$prefix/share/man/man1/$f.1.gz"; done
+for f in copyright changelog.gz; do expect -f "$prefix/share/doc/velota/$f"; done
+# Only the maker's updater may run under its name, and the package has none.
+[ -z "$(find "$prefix" -name 'Ethernet_Update*')" ] || { echo "an updater is installed"; fail=1; }
+# The manual page of velota-cli lists what its --help lists.
+page=$(zcat "$prefix/share/man/man1/velota-cli.1.gz" | sed 's/\\-/-/g')
+while read -r usage; do
+  grep -qxF ".B $usage" <<<"$page" || { echo "velota-cli.1 lacks: $usage"; fail=1; }
+done < <("$prefix/bin/velota-cli" --help | sed -n 's/^  \(.\{38\}\).*/\1/p' | sed 's/ *$//')
+if command -v man >/dev/null; then
+  for f in velota velota-cli; do
+    warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l "$prefix/share/man/man1/$f.1.gz" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || { echo "$f.1: $warnings"; fail=1; }
+  done
+fi
+[ "$("$prefix/bin/velota-cli" --version)" = "velota-cli 1.002" ] || { echo "velota-cli --version differs"; fail=1; }
 for f in velota velota-cli; do
   expect -L "$prefix/bin/$f"
   [ "$(readlink -f "$prefix/bin/$f")" = "$(readlink -f "$prefix/lib/velota/$f")" ] || { echo "bin/$f does not lead to lib/velota"; fail=1; }
