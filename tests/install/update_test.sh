@@ -48,7 +48,7 @@ run_update() {
 }
 
 # The installed copy cannot write its own folder, so it may not write there.
-if "${as_user[@]}" touch "$prefix/lib/velota/probe" 2>/dev/null; then
+if "${as_user[@]}" touch "$prefix/libexec/velota/probe" 2>/dev/null; then
   echo "SKIP: the installation stays writable for the test user"; exit $skip
 fi
 
@@ -63,7 +63,7 @@ check "grep -qx 'update finished' '$out'" "the dialog opened"
 
 # 2. The job checker placed as the updater: the job is written beside it, it
 # runs and gives its verdict.
-cp "$prefix/lib/velota/velota-job-check" "$ws/updater/Ethernet_Update"
+cp "$prefix/libexec/velota/velota-job-check" "$ws/updater/Ethernet_Update"
 [ -n "$owner" ] && chown "$owner" "$ws/updater/Ethernet_Update"
 run_update "127.0.0.1 2"
 if grep -q 'may not send ICMP echo requests' "$out"; then
