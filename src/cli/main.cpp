@@ -1,6 +1,7 @@
 // velota-cli: the tool's non-window functions for scripts and translators.
 
 #include "cli/commands.h"
+#include "state/run_state.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -35,6 +36,7 @@ void Print_Help(std::FILE* to)
     for (const Command& c : Commands)
         std::fprintf(to, "  %-38s %s\n", c.usage, c.summary);
     std::fprintf(to, "  %-38s %s\n", "--help", "Show this help.");
+    std::fprintf(to, "  %-38s %s\n", "--version", "Show the version.");
 }
 
 } // namespace
@@ -51,6 +53,10 @@ int main(int argc, char** argv)
     const QString name = args.takeFirst();
     if (name == QLatin1String("--help") || name == QLatin1String("-h") || name == QLatin1String("help")) {
         Print_Help(stdout);
+        return 0;
+    }
+    if (name == QLatin1String("--version")) {
+        std::printf("velota-cli %s\n", qPrintable(velota::Software_Version));
         return 0;
     }
     for (const Command& c : Commands) {

@@ -18,6 +18,12 @@ inline const QString Bank2_File_Name = QStringLiteral("bank2.bin");
 inline const QString Settings_File_Name = QStringLiteral("Velota.xml");
 inline const QString Job_File_Name = QStringLiteral("Ethernet_Update.xml");
 inline const QString Updater_Log_File_Name = QStringLiteral("Ethernet_Update.log");
+// The workspace folder of an installed copy's updater and its job.
+inline const QString Updater_Folder_Name = QStringLiteral("updater");
+// The stand-in job checker under its own name, and its log beside the job it
+// was given.
+inline const QString Job_Checker_Name = QStringLiteral("velota-job-check");
+inline const QString Job_Checker_Log_File_Name = QStringLiteral("velota-job-check.log");
 
 // The paths of one project's files; an empty project path gives empty paths,
 // so nothing is ever read from or written to the working folder by mistake.

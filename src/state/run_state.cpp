@@ -12,6 +12,7 @@ void Set_Workspace(Session& state, const QString& exe_dir, const QString& worksp
     state.Master_Dir = Join_Path(state.Workspace_Dir, QStringLiteral("MASTER"));
     state.Projects_Dir = Join_Path(state.Workspace_Dir, QStringLiteral("PROJECTS"));
     state.Language_Dir = Join_Path(state.Workspace_Dir, QStringLiteral("LANGUAGE"));
+    state.Updater_Dir = state.Workspace_Dir == exe_dir ? QString() : Join_Path(state.Workspace_Dir, Updater_Folder_Name);
 }
 
 void Set_Files(Session& state)

@@ -40,8 +40,11 @@ struct Preferences {
 };
 
 struct Session {
-    QString Exe_Dir;       // the updater and its job file sit here
+    QString Exe_Dir;       // the executables, and the updater of a portable copy
     QString Workspace_Dir; // root of the three folders and the settings file; empty: Exe_Dir
+    // The updater and its job file sit here; empty: Exe_Dir. An installed
+    // copy cannot write its own folder, so its updater lives in the workspace.
+    QString Updater_Dir;
     QString Master_Dir;
     QString Projects_Dir;
     QString Language_Dir;
@@ -60,12 +63,14 @@ struct Session {
     QString Bank1_File() const;
     QString Bank2_File() const;
     QString Settings_File() const;
+    QString Updater_Folder() const { return Updater_Dir.isEmpty() ? Exe_Dir : Updater_Dir; }
 };
 
 // The three together, as the main window holds them and hands them on.
 struct Run_State : Product_Constants, Preferences, Session {};
 
-// Points the workspace folders at workspace_dir (empty: the executable's folder).
+// Points the workspace folders at workspace_dir (empty: the executable's
+// folder). A workspace apart from the executable gets its own updater folder.
 void Set_Workspace(Session& state, const QString& exe_dir, const QString& workspace_dir = QString());
 
 // Rebuilds the project file table from Project_Path.

@@ -5,6 +5,7 @@
 #include "common/paths.h"
 #include "lang/message_table.h"
 #include "update/update_job.h"
+#include "update/update_messages.h"
 
 #include <QFileInfo>
 
@@ -56,6 +57,17 @@ QString Missing_Firmware(const Session& state, int option)
         return QString();
     const QString firmware = Join_Path(state.Master_Dir, Firmware_File_Name);
     return QFileInfo(firmware).isFile() ? QString() : firmware;
+}
+
+bool Is_Runnable_Program(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.isExecutable();
+}
+
+QString Updater_Missing_Text(const QString& updater_folder)
+{
+    return Msg(Msg_Updater_Missing).arg(Join_Path(updater_folder, Updater_Name), updater_folder, Updater_Name);
 }
 
 QString No_Echo_Permission_Text(const QString& program_path)

@@ -31,6 +31,12 @@ int Failed_Check_Message(int ping_res);
 // no firmware or the file is present.
 QString Missing_Firmware(const Session& state, int option);
 
+// A regular file this user may run: the updater or the job checker.
+bool Is_Runnable_Program(const QString& path);
+
+// Where to place the maker's updater, when it is not in its folder.
+QString Updater_Missing_Text(const QString& updater_folder);
+
 // Texts the message table has no entry for.
 QString No_Echo_Permission_Text(const QString& program_path);
 QString Missing_Firmware_Text(const QString& firmware_path);

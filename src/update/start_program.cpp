@@ -31,10 +31,15 @@ void Reap_Later(pid_t pid)
 
 Start_Result Start_Program(const QString& NomeSW, const QString& Parameter, bool tipo, int limit_ms)
 {
+    return Start_Program(NomeSW, QProcess::splitCommand(Parameter), tipo, limit_ms);
+}
+
+Start_Result Start_Program(const QString& NomeSW, const QStringList& arguments, bool tipo, int limit_ms)
+{
     Start_Result result;
     const QByteArray path = NomeSW.toLocal8Bit();
     std::vector<QByteArray> arg_bytes {path};
-    for (const QString& arg : QProcess::splitCommand(Parameter))
+    for (const QString& arg : arguments)
         arg_bytes.push_back(arg.toLocal8Bit());
     std::vector<char*> argv;
     for (QByteArray& a : arg_bytes)

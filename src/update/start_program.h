@@ -2,6 +2,7 @@
 // Starting the updater and waiting for it without servicing the windows.
 
 #include <QString>
+#include <QStringList>
 #include <sys/types.h>
 
 namespace velota {
@@ -23,5 +24,10 @@ struct Start_Result {
 // behind as a zombie. A program that cannot be started returns at once.
 Start_Result Start_Program(
     const QString& NomeSW, const QString& Parameter, bool tipo, int limit_ms = Updater_Wait_Limit_Ms);
+
+// The same with the arguments already apart, so a path is passed whole
+// whatever quotes or blanks it holds.
+Start_Result Start_Program(
+    const QString& NomeSW, const QStringList& arguments, bool tipo, int limit_ms = Updater_Wait_Limit_Ms);
 
 } // namespace velota

@@ -9,10 +9,12 @@
 #include "update/icmp_echo_client.h"
 #include "update/start_program.h"
 #include "update/update_job.h"
+#include "update/update_messages.h"
 
 #include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -29,6 +31,7 @@ TFBoot::TFBoot(Run_State& state, QWidget* parent)
     , echo_factory_([] { return std::make_unique<Icmp_Echo_Client>(); })
     , env_factory_(Real_Ping_Environment)
     , starter_([](const QString& path) { Start_Program(path, QString(), false); })
+    , checker_starter_([](const QString& path, const QString& job) { Start_Program(path, QStringList {job}, false); })
 {
     setObjectName(QStringLiteral("TFBoot"));
     auto* outer = new QVBoxLayout(this);
@@ -81,6 +84,10 @@ TFBoot::TFBoot(Run_State& state, QWidget* parent)
     options->addWidget(L_Update_Options);
     options->addWidget(CB_Update_Options);
     options->addWidget(CB_Update_Option_Read_Back);
+    // Never remembered: each update is a real one unless asked otherwise.
+    CB_Dry_Run = new QCheckBox(P_Options);
+    CB_Dry_Run->setObjectName(QStringLiteral("CB_Dry_Run"));
+    options->addWidget(CB_Dry_Run);
 
     // Panels of the serial update and the device search; never shown here.
     P_Serial = make_panel("P_Serial");
@@ -108,7 +115,8 @@ TFBoot::TFBoot(Run_State& state, QWidget* parent)
     setTabOrder(E_IP[2], E_IP[3]);
     setTabOrder(E_IP[3], CB_Update_Options);
     setTabOrder(CB_Update_Options, CB_Update_Option_Read_Back);
-    setTabOrder(CB_Update_Option_Read_Back, Btn_Cancel);
+    setTabOrder(CB_Update_Option_Read_Back, CB_Dry_Run);
+    setTabOrder(CB_Dry_Run, Btn_Cancel);
     setTabOrder(Btn_Cancel, Btn_Execute);
 
     Set_Lang();
@@ -130,6 +138,8 @@ void TFBoot::Set_Lang()
     CB_Update_Options->setToolTip(Msg(1032));
     CB_Update_Option_Read_Back->setText(Msg(1018));
     CB_Update_Option_Read_Back->setToolTip(Msg(1033));
+    CB_Dry_Run->setText(Msg(Msg_Dry_Run_Caption));
+    CB_Dry_Run->setToolTip(Msg(Msg_Dry_Run_Hint));
     Btn_Cancel->setText(Msg(1019));
     Btn_Cancel->setToolTip(Msg(1034));
     Btn_Execute->setText(Msg(1020));
@@ -153,6 +163,7 @@ void TFBoot::showEvent(QShowEvent* event)
     const int option = state_.Update_Option_Index;
     CB_Update_Options->setCurrentIndex(option >= 0 && option < CB_Update_Options->count() ? option : 0);
     CB_Update_Option_Read_Back->setChecked(state_.Read_Back_Enabled);
+    CB_Dry_Run->setChecked(false);
     QDialog::showEvent(event);
     E_IP[0]->setFocus();
 }
@@ -190,6 +201,21 @@ void TFBoot::Execute_Update()
     const QString address_text = Join_Address_Fields(Fields());
     const int option = CB_Update_Options->currentIndex();
     const bool read_back = CB_Update_Option_Read_Back->isChecked();
+    const bool dry_run = CB_Dry_Run->isChecked();
+
+    // Only the maker's updater, placed by the user, runs under the updater's
+    // name; until it is there nothing is checked, written or started.
+    const QString updater = Join_Path(state_.Updater_Folder(), Updater_Name);
+    const QString checker = Join_Path(state_.Exe_Dir, Job_Checker_Name);
+    if (!dry_run && !Is_Runnable_Program(updater)) {
+        QDir().mkpath(state_.Updater_Folder());
+        Show_Error(Updater_Missing_Text(state_.Updater_Folder()));
+        return;
+    }
+    if (dry_run && !Is_Runnable_Program(checker)) {
+        Show_Error(Msg(Msg_Job_Checker_Missing).arg(checker));
+        return;
+    }
 
     // The updater could not write a firmware that is not there; say so before
     // the check, the job and the updater.
@@ -233,7 +259,10 @@ void TFBoot::Execute_Update()
         Show_Error(error);
         return;
     }
-    starter_(Join_Path(state_.Exe_Dir, Updater_Name));
+    if (dry_run)
+        checker_starter_(checker, Join_Path(state_.Updater_Folder(), Job_File_Name));
+    else
+        starter_(updater);
 }
 
 } // namespace velota

@@ -25,6 +25,8 @@ class TFBoot : public QDialog {
     Q_OBJECT
 public:
     using Updater_Starter = std::function<void(const QString& program_path)>;
+    // The dry run: the job checker and the job it is to check.
+    using Checker_Starter = std::function<void(const QString& program_path, const QString& job_path)>;
 
     explicit TFBoot(Run_State& state, QWidget* parent = nullptr);
 
@@ -38,6 +40,7 @@ public:
     void Set_Echo_Client_Factory(Echo_Client_Factory factory) { echo_factory_ = std::move(factory); }
     void Set_Ping_Environment_Factory(std::function<Ping_Environment()> factory) { env_factory_ = std::move(factory); }
     void Set_Updater_Starter(Updater_Starter starter) { starter_ = std::move(starter); }
+    void Set_Checker_Starter(Checker_Starter starter) { checker_starter_ = std::move(starter); }
 
     int ping_res() const { return ping_.ping_res; }
 
@@ -57,6 +60,7 @@ private:
     Echo_Client_Factory echo_factory_;
     std::function<Ping_Environment()> env_factory_;
     Updater_Starter starter_;
+    Checker_Starter checker_starter_;
     bool checking_ = false;
     bool closed_during_check_ = false;
 
@@ -72,6 +76,7 @@ private:
     QLabel* L_Update_Options;
     QComboBox* CB_Update_Options;
     QCheckBox* CB_Update_Option_Read_Back;
+    QCheckBox* CB_Dry_Run;
     QPushButton* Btn_Cancel;
     QPushButton* Btn_Execute;
 };

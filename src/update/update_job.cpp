@@ -83,7 +83,7 @@ bool Compile_XML_Parameter_New_Boot(
     const Session& state, const QString& address_text, int option, bool read_back, QString* error)
 {
     return Save_Xml_File(
-        Join_Path(state.Exe_Dir, Job_File_Name), Update_Job_Document(state, address_text, option, read_back), error);
+        Join_Path(state.Updater_Folder(), Job_File_Name), Update_Job_Document(state, address_text, option, read_back), error);
 }
 
 } // namespace velota

@@ -18,7 +18,7 @@ inline const QString Firmware_File_Name = QStringLiteral("Dev4821.sim");
 // The job as bytes: the address text goes in as typed.
 QByteArray Update_Job_Document(const Session& state, const QString& address_text, int option, bool read_back);
 
-// Writes Exe_Dir/Ethernet_Update.xml; false with the system's reason in
+// Writes Ethernet_Update.xml into the updater's folder; false with the system's reason in
 // error when it cannot be written.
 bool Compile_XML_Parameter_New_Boot(
     const Session& state, const QString& address_text, int option, bool read_back, QString* error);

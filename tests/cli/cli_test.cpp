@@ -1,4 +1,5 @@
 #include "lang/message_table.h"
+#include "state/run_state.h"
 
 #include <QFile>
 #include <QProcess>
@@ -43,6 +44,11 @@ TEST(Cli, HelpListsTheCommands)
     const Cli_Run help = Cli({"--help"});
     EXPECT_EQ(help.code, 0);
     EXPECT_TRUE(help.out.contains("messages")) << help.out.constData();
+
+    EXPECT_TRUE(help.out.contains("--version")) << help.out.constData();
+    const Cli_Run version = Cli({"--version"});
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.out, "velota-cli " + Software_Version.toUtf8() + "\n");
 
     const Cli_Run unknown = Cli({"frobnicate"});
     EXPECT_NE(unknown.code, 0);

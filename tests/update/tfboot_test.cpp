@@ -8,6 +8,8 @@
 #include "support/widgets.h"
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,6 +41,9 @@ struct Boot_Window {
         boot.Set_Echo_Client_Factory([this] { return std::make_unique<Fake_Echo_Client>(clock, replies, rest); });
         boot.Set_Ping_Environment_Factory([this] { return Fake_Environment(clock); });
         boot.Set_Updater_Starter([this](const QString& path) { started << path; });
+        boot.Set_Checker_Starter([this](const QString& path, const QString& job) { started << path + " " + job; });
+        // The dialog starts only an updater that is there to run.
+        ws.Install_Stub_Updater();
     }
     ~Boot_Window() { Set_Prompt_Handler(previous); }
 
@@ -242,7 +247,8 @@ TEST(TFBoot, Successful_Check_Remembers_Writes_The_Job_And_Starts_The_Updater)
 TEST(TFBoot, Job_That_Cannot_Be_Written_Is_Reported_And_Starts_Nothing)
 {
     Boot_Window w;
-    w.ws.state.Exe_Dir = w.ws.dir.filePath("gone");
+    // A folder where the job file should go: the save cannot replace it.
+    ASSERT_TRUE(QDir(w.ws.dir.path()).mkdir("Ethernet_Update.xml"));
     w.boot.show();
     w.Type_Address({"10", "0", "0", "9"});
     w.Execute();
@@ -314,4 +320,81 @@ TEST(TFBoot, Closing_During_The_Check_Abandons_The_Update)
     EXPECT_FALSE(QFile::exists(w.ws.Job_File()));
     EXPECT_TRUE(w.started.isEmpty());
     EXPECT_TRUE(execute->isEnabled());
+}
+
+// Which program Execute starts, if any, in the portable and the installed
+// layout, with and without the updater in place, real and dry run.
+TEST(TFBoot, Starts_Only_The_Placed_Updater_Or_The_Labelled_Dry_Run)
+{
+    struct Case {
+        const char* name;
+        bool installed;      // workspace apart from the executable
+        bool updater_placed;
+        bool checker_there;
+        bool dry_run;
+        const char* started; // relative to the temporary folder; empty: nothing
+        bool job_written;
+        bool prompt;
+    };
+    const Case cases[] = {
+        {"portable, updater beside velota", false, true, true, false, "Ethernet_Update", true, false},
+        {"portable, no updater", false, false, true, false, "", false, true},
+        {"installed, updater placed", true, true, true, false, "ws/updater/Ethernet_Update", true, false},
+        {"installed, no updater", true, false, true, false, "", false, true},
+        {"installed, dry run without the updater", true, false, true, true,
+            "velota-job-check ws/updater/Ethernet_Update.xml", true, false},
+        {"installed, dry run without the checker", true, true, false, true, "", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Boot_Window w;
+        const QString root = w.ws.dir.path();
+        QFile::remove(w.ws.dir.filePath("Ethernet_Update"));
+        if (c.installed) {
+            // The installation is the temporary folder, the workspace a folder in it.
+            Run_State& s = w.ws.state;
+            const QString project = s.Project_Path;
+            Set_Workspace(s, root, w.ws.dir.filePath("ws"));
+            s.Project_Path = project;
+        }
+        const QString updater = w.ws.state.Updater_Folder() + "/Ethernet_Update";
+        QDir().mkpath(w.ws.state.Updater_Folder());
+        if (c.updater_placed)
+            Write_Executable(updater);
+        if (c.checker_there)
+            Write_Executable(w.ws.dir.filePath("velota-job-check"));
+        w.boot.show();
+        w.boot.findChild<QCheckBox*>("CB_Dry_Run")->setChecked(c.dry_run);
+        w.Options()->setCurrentIndex(2); // the firmware lies in the portable MASTER only
+        w.Type_Address({"10", "0", "0", "9"});
+        w.Execute();
+
+        QString started = w.started.value(0);
+        started.replace(root + "/", QString());
+        EXPECT_EQ(started, QString::fromLatin1(c.started));
+        EXPECT_LE(w.started.size(), 1);
+        EXPECT_EQ(QFile::exists(w.ws.state.Updater_Folder() + "/Ethernet_Update.xml"), c.job_written);
+        ASSERT_EQ(w.prompts.size(), c.prompt ? 1 : 0) << w.prompts.join('\n').toStdString();
+        if (c.prompt && !c.dry_run) {
+            // Says where the maker's updater goes, under which name.
+            EXPECT_EQ(w.prompts[0], "error:" + Updater_Missing_Text(w.ws.state.Updater_Folder()));
+            EXPECT_TRUE(w.prompts[0].contains(updater)) << w.prompts[0].toStdString();
+            EXPECT_TRUE(QFileInfo(w.ws.state.Updater_Folder()).isDir());
+        }
+    }
+}
+
+TEST(TFBoot, Dry_Run_Is_Labelled_As_Such_And_Off_At_Every_Opening)
+{
+    Boot_Window w;
+    w.boot.show();
+    auto* dry_run = w.boot.findChild<QCheckBox*>("CB_Dry_Run");
+    ASSERT_NE(dry_run, nullptr);
+    EXPECT_TRUE(dry_run->text().contains("Dry run")) << dry_run->text().toStdString();
+    EXPECT_TRUE(dry_run->text().contains("velota-job-check"));
+    EXPECT_FALSE(dry_run->isChecked());
+    dry_run->setChecked(true);
+    w.boot.hide();
+    w.boot.show();
+    EXPECT_FALSE(dry_run->isChecked()) << "an update is real unless asked otherwise each time";
 }

@@ -25,6 +25,12 @@ void Write_File(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
+void Write_Executable(const QString& path)
+{
+    Write_File(path, "#!/bin/sh\nexit 0\n");
+    QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+}
+
 Update_Workspace::Update_Workspace()
 {
     Set_Workspace(state, dir.path());
@@ -44,7 +50,13 @@ bool Update_Workspace::Install_Stand_In() const
 {
     // A copy, not a link: the stand-in looks for its job beside its own file.
     const QString target = dir.filePath(QStringLiteral("Ethernet_Update"));
+    QFile::remove(target);
     return QFile::copy(QStringLiteral(VELOTA_STAND_IN), target);
+}
+
+void Update_Workspace::Install_Stub_Updater() const
+{
+    Write_Executable(dir.filePath(QStringLiteral("Ethernet_Update")));
 }
 
 } // namespace velota::test

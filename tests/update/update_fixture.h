@@ -12,6 +12,8 @@ namespace velota::test {
 QByteArray Valid_Bank1();
 QByteArray Valid_Bank2();
 void Write_File(const QString& path, const QByteArray& bytes);
+// A shell script that ends at once, with the execute bits set.
+void Write_Executable(const QString& path);
 
 struct Update_Workspace {
     QTemporaryDir dir;
@@ -21,6 +23,8 @@ struct Update_Workspace {
     QString Log_File() const;
     // Copies the built stand-in updater beside the workspace's executable.
     bool Install_Stand_In() const;
+    // An updater that does nothing, where the dialog looks for one.
+    void Install_Stub_Updater() const;
 };
 
 } // namespace velota::test

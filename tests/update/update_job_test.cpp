@@ -126,3 +126,22 @@ TEST(Update_Job, Is_Not_Written_With_A_Character_Xml_Cannot_Carry)
         EXPECT_EQ(job.readAll(), old);
     }
 }
+
+// An installed copy cannot write its own folder: its updater and job live in
+// the workspace; a portable copy keeps both beside the executable.
+TEST(Update_Job, Goes_Beside_The_Updater_Of_Each_Layout)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Run_State state;
+    Set_Workspace(state, dir.filePath("lib"), dir.filePath("ws"));
+    EXPECT_EQ(state.Updater_Folder(), dir.filePath("ws/updater"));
+    ASSERT_TRUE(QDir().mkpath(state.Updater_Folder()));
+    QString error;
+    ASSERT_TRUE(Compile_XML_Parameter_New_Boot(state, QStringLiteral("10.0.0.1"), 2, true, &error)) << error.toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath("ws/updater/Ethernet_Update.xml")));
+    EXPECT_FALSE(QFile::exists(dir.filePath("lib/Ethernet_Update.xml")));
+
+    Set_Workspace(state, dir.filePath("lib"));
+    EXPECT_EQ(state.Updater_Folder(), dir.filePath("lib"));
+}

@@ -1,6 +1,8 @@
 // Stand-in for the device maker's updater. It reads the job beside itself,
 // checks the job and every file it names, shows and logs what a real update
-// would do, and sends nothing over the network.
+// would do, and sends nothing over the network. Given a job file as its one
+// argument (the update dialog's dry run), it checks that job instead and logs
+// beside it under a name of its own, so it is never taken for an updater.
 
 #include "common/paths.h"
 #include "common/safe_save.h"
@@ -8,6 +10,7 @@
 #include "update/stand_in/job_check.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
@@ -32,15 +35,19 @@ int Close_Delay_Ms()
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    const QString dir = QCoreApplication::applicationDirPath();
-    const Job_Check check = Check_Update_Job(Join_Path(dir, Job_File_Name));
+    const QStringList args = QCoreApplication::arguments();
+    const bool given_job = args.size() > 1;
+    const QString job = given_job ? QFileInfo(args.at(1)).absoluteFilePath()
+                                  : Join_Path(QCoreApplication::applicationDirPath(), Job_File_Name);
+    const QString log = Join_Path(QFileInfo(job).absolutePath(), given_job ? Job_Checker_Log_File_Name : Updater_Log_File_Name);
+    const Job_Check check = Check_Update_Job(job);
     const QStringList report = Job_Report(check);
     QString log_error;
-    Save_File_Atomically(Join_Path(dir, Updater_Log_File_Name),
-        (report.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(), &log_error);
+    Save_File_Atomically(log, (report.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(), &log_error);
 
     QWidget window;
-    window.setWindowTitle(QStringLiteral("Ethernet_Update (stand-in: checks the job, transfers nothing)"));
+    window.setWindowTitle(given_job ? QStringLiteral("velota-job-check (dry run: checks the job, transfers nothing)")
+                                    : QStringLiteral("Ethernet_Update (stand-in: checks the job, transfers nothing)"));
     auto* layout = new QVBoxLayout(&window);
     auto* notice = new QLabel(QStringLiteral("This stand-in updater only checks the job file and the files it "
                                              "names.\nNothing is transferred and nothing is sent to the device."));
