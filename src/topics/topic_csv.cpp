@@ -1,6 +1,7 @@
 #include "topics/topic_csv.h"
 
 #include "common/read_file.h"
+#include "common/shown_text.h"
 #include "common/text_rules.h"
 #include "topics/topic_check.h"
 
@@ -168,9 +169,9 @@ bool Map_Header(const QStringList& header, const QList<Topic_Attribute>& attribu
                 found = a;
         }
         if (found < 0) {
-            error = QStringLiteral("the column \"%1\" is not an attribute of the %2 table (the header row must hold "
+            error = QStringLiteral("the column %1 is not an attribute of the %2 table (the header row must hold "
                                    "the attribute names, as an export writes them)")
-                        .arg(wanted, QLatin1String(Table_Name(kind)));
+                        .arg(Shown_Excerpt(wanted), QLatin1String(Table_Name(kind)));
             return false;
         }
         if (seen[found]) {
@@ -357,7 +358,7 @@ QString Import_Change_Text(const Import_Row& row)
     case Import_Change::Added:
         return QStringLiteral("added");
     case Import_Change::Replaced:
-        return row.Was.isEmpty() ? QStringLiteral("replaced") : QStringLiteral("replaced (was %1)").arg(row.Was);
+        return row.Was.isEmpty() ? QStringLiteral("replaced") : QStringLiteral("replaced (was %1)").arg(Shown_Excerpt(row.Was));
     case Import_Change::Unchanged:
         return QStringLiteral("unchanged");
     case Import_Change::Removed:

@@ -185,7 +185,7 @@ TEST(Topic_Csv, PlanTellsWhatIsReplacedAddedAndRemoved)
     QStringList changes;
     for (const Import_Row& r : plan.Changes)
         changes << QStringLiteral("%1 %2 %3").arg(r.Row).arg(r.Topic, Import_Change_Text(r));
-    EXPECT_EQ(changes, (QStringList {"1 a unchanged", "2 b replaced", "3 d replaced (was c)", "4 e removed"}));
+    EXPECT_EQ(changes, (QStringList {"1 a unchanged", "2 b replaced", "3 d replaced (was \"c\")", "4 e removed"}));
     EXPECT_EQ(Import_Summary(plan), "2 rows replaced, 0 added, 1 removed, 1 unchanged.");
     EXPECT_EQ(Table_Rows(Apply_Import(plan)).size(), 3);
 }
