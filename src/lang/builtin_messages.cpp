@@ -442,6 +442,7 @@ const Builtin_Message Builtin_Messages[] = {
     {5364, "%1: %2 table, row %3: %4 holds \"%5\", which the grid shows unchecked and the image reads as set"},
     {5365, "%1: %2 table, row %3: %4 holds \"%5\", which the image reads as %6"},
     {5366, "%1: %2 table, row %3: %4 holds \"%5\", which the image reads as TCP"},
+    {5420, "%1 answered with bytes that are not MQTT: what listens there is not an MQTT broker. Check the broker address and port, and whether the port expects TLS."},
 };
 
 const std::size_t Builtin_Message_Count = sizeof(Builtin_Messages) / sizeof(Builtin_Messages[0]);
