@@ -165,7 +165,7 @@ TEST(Cli, CheckTellsWhatTheCompileAndTheEditorWouldDoWithTheTopics)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(xml);
     };
-    write("ParGen.xml", "<Par_Gen><NTP_Poll_Time>0</NTP_Poll_Time></Par_Gen>");
+    write("ParGen.xml", "<Par_Gen><NTP_Poll_Time>0</NTP_Poll_Time><MQTT_Server_URL>broker</MQTT_Server_URL></Par_Gen>");
     const auto row = [](const QByteArray& topic, const QByteArray& qos = "0",
                          const QByteArray& extra = "Template=\"\" InputTemplate=\"\"") {
         return "<row Topic=\"" + topic + "\" Retained=\"N\" QoS=\"" + qos + "\" IPAddress=\"1.2.3.4\" Port=\"1\" " + extra
