@@ -1,5 +1,7 @@
 #include "common/shown_text.h"
 
+#include <QList>
+
 #include <algorithm>
 
 namespace velota {

@@ -270,9 +270,11 @@ TEST(Cli, AWritePastTheFileSizeLimitNamesTheFileAndLeavesTheOldOnes)
         const Cli_Run run = Cli_With_File_Size_Limit(1024, c.args);
         EXPECT_EQ(run.code, 2) << c.what << "\n" << run.out.constData() << run.err.constData();
         EXPECT_TRUE(run.err.contains(("Cannot write " + c.file + ": ").toUtf8())) << c.what << "\n" << run.err.constData();
-        // Neither a temporary nor a half-written file stays behind.
+        // No temporary (".bank1.bin.XXXXXX") stays behind; the lock file may.
         for (const QString& folder : {project, bin}) {
-            const QStringList hidden = QDir(folder).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression("^\\."));
+            const QStringList hidden = QDir(folder)
+                                           .entryList(QDir::Files | QDir::Hidden)
+                                           .filter(QRegularExpression("^\\..+\\.[A-Za-z0-9]{6}$"));
             EXPECT_TRUE(hidden.isEmpty()) << c.what << ": " << qPrintable(hidden.join(' '));
         }
         QFile bank1(bin + "/bank1.bin"), bank2(bin + "/bank2.bin"), topics(project + "/MQTT_Set_Topic.xml");

@@ -140,8 +140,8 @@ TEST_F(Topics_Command, TextsFromTheSheetAreShownEscapedAndCut)
     QDir().mkpath(sheets);
     // Terminal escapes, a direction override, an invisible character, and a
     // line far longer than any message should quote.
-    const QByteArray hostile = "\x1b[2J\xe2\x80\xae" "evil\xe2\x80\x8b\x07";
-    const QByteArray shown = "\\x1b[2J\\u202eevil\\u200b\\x07";
+    const QByteArray hostile = "a\x1b[2J\xe2\x80\xae" "evil\xe2\x80\x8b\x07";
+    const QByteArray shown = "a\\x1b[2J\\u202eevil\\u200b\\x07";
     const struct {
         const char* what;
         QByteArray sheet;

@@ -138,7 +138,7 @@ TEST(Topic_Csv, CellsASpreadsheetWouldRunAreMarkedAsTextAndImportTakesTheMarkOff
     }
     // A spreadsheet user may type the mark by hand: it is taken off as well.
     const Import_Plan typed = Plan_Topic_Import(
-        K::Publish, "Topic,QoS,IPAddress,Mnemonic\n'-t,1,1.2.3.4,'=m\n", "p.csv", Empty_Topic_Grid(K::Publish));
+        K::Publish, "Topic,Retained,QoS,IPAddress,Mnemonic\n'-t,Y,1,1.2.3.4,'=m\n", "p.csv", Empty_Topic_Grid(K::Publish));
     EXPECT_EQ(typed.Rows.value(0).value(0), "-t");
     EXPECT_EQ(typed.Rows.value(0).value(14), "=m");
 }
