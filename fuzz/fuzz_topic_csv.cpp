@@ -30,8 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             ++n;
         if (back.Rows != plan.Rows.mid(0, n))
             std::abort();
+        // The rows after the first without a topic are not written, so the
+        // file read back removes them from the grid they came from.
         for (const Import_Row& r : back.Changes) {
-            if (r.Change != Import_Change::Unchanged && r.Change != Import_Change::Refused)
+            const bool dropped = r.Change == Import_Change::Removed && r.Row > n;
+            if (r.Change != Import_Change::Unchanged && r.Change != Import_Change::Refused && !dropped)
                 std::abort();
         }
     }
