@@ -141,6 +141,18 @@ TEST(Stand_In_Check, Jobs_The_Tool_Writes_Pass_And_Broken_Ones_Are_Named)
         c.spoil(ws);
         EXPECT_FALSE(Check_Update_Job(ws.Job_File()).All_Valid());
     }
+    // The address is quoted as dump quotes texts from files.
+    Update_Workspace ws;
+    QString error;
+    ASSERT_TRUE(Compile_XML_Parameter_New_Boot(ws.state, "127.0.0.1", 0, true, &error));
+    QFile job(ws.Job_File());
+    ASSERT_TRUE(job.open(QIODevice::ReadOnly));
+    QByteArray text = job.readAll();
+    job.close();
+    Write_File(ws.Job_File(), text.replace("127.0.0.1<", "0xC0.$A8.+2.-0&#x202e;1<"));
+    const QStringList problems = Check_Update_Job(ws.Job_File()).job_problems;
+    EXPECT_TRUE(problems.contains("device address \"0xC0.$A8.+2.-0\\u202e1\" is not a valid IPv4 address"))
+        << qPrintable(problems.join('\n'));
 }
 
 TEST(Stand_In_Updater, Takes_Addresses_The_Dialog_Writes_From_Digits)

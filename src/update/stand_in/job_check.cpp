@@ -2,6 +2,7 @@
 
 #include "common/ip_address.h"
 #include "common/read_file.h"
+#include "common/shown_text.h"
 #include "common/xml_file.h"
 #include "image/bank_dump.h"
 #include "image/mqtt_record.h"
@@ -172,7 +173,7 @@ Job_Check Check_Update_Job(const QString& job_path)
         check.job_problems);
     check.device_address = Text_Of(root.child("IP_Address_Dev"));
     if (!Device_Address_Usable(check.device_address))
-        check.job_problems << QStringLiteral("device address \"%1\" is not a valid IPv4 address").arg(check.device_address);
+        check.job_problems << QStringLiteral("device address %1 is not a valid IPv4 address").arg(Shown_Excerpt(check.device_address));
 
     const pugi::xml_node operations = root.child("Operations");
     QStringList kinds;
