@@ -4,21 +4,13 @@
 #include "app/version_check.h"
 
 namespace velota {
-namespace {
-
-bool checking = false;
-
-} // namespace
 
 bool Check_Version(const QString& base, int timeout_ms)
 {
-    // While one check waits, events run: a second check asked meanwhile (the
-    // timer and the options button) would nest loops, so it answers "none".
-    if (checking)
-        return false;
-    checking = true;
+    // While one check waits, events run, and a second one asked meanwhile
+    // (the timer and the options button) runs inside that wait: the fetch
+    // lets it wait for the same request and gives it the same reply.
     const QString reply = Fetch_Version_Reply(Version_Request_Url(base), timeout_ms);
-    checking = false;
     return Reply_Offers_Newer_Version(reply);
 }
 

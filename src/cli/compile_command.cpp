@@ -67,7 +67,7 @@ int Run_Compile(const QStringList& args)
     const QString bank2 = Bank2_File_In(out);
     if (!Write_Bank_Files(bank1, bank2, result.Images, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
-        return 1;
+        return 2;
     }
     for (const QString& note : notes)
         std::printf("%s\n", qPrintable(note));

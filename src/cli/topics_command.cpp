@@ -3,6 +3,7 @@
 #include "common/paths.h"
 #include "project/project_layout.h"
 #include "common/safe_save.h"
+#include "common/shown_text.h"
 #include "topics/topic_check.h"
 #include "topics/topic_csv.h"
 #include "topics/topic_rows.h"
@@ -70,7 +71,7 @@ void Print_Plan(const QString& file, const Import_Plan& plan)
     std::printf("%s: %s\n", qPrintable(file), qPrintable(Import_Summary(plan)));
     for (const Import_Row& r : plan.Changes) {
         if (r.Change != Import_Change::Unchanged)
-            std::printf("  row %d %s: %s\n", r.Row, qPrintable(r.Topic), qPrintable(Import_Change_Text(r)));
+            std::printf("  row %d %s: %s\n", r.Row, qPrintable(Shown_Excerpt(r.Topic)), qPrintable(Import_Change_Text(r)));
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,10 +54,26 @@ bool Write_Fd(int fd, const QByteArray& bytes, int& code)
     return true;
 }
 
+// Past the file-size limit (ulimit -f) the system stops the process with
+// SIGXFSZ, leaving the temporary behind and the user without a word. With the
+// signal ignored, write() fails with EFBIG instead and the save reports it
+// like a full disk. A handler someone else installed is left alone.
+void Ignore_File_Size_Signal()
+{
+    static const bool done = [] {
+        struct sigaction current {};
+        if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+            std::signal(SIGXFSZ, SIG_IGN);
+        return true;
+    }();
+    (void)done;
+}
+
 } // namespace
 
 bool Write_Temporary_Beside(const QString& path, const QByteArray& bytes, Sync sync, QString& temp_path, QString& error)
 {
+    Ignore_File_Size_Signal();
     const QFileInfo info(path);
     const QByteArray target = QFile::encodeName(path);
     // mkostemp creates with O_EXCL: an existing name, a link included, is never opened.

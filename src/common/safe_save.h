@@ -4,6 +4,9 @@
 // name, and renamed over the target only when complete. A failed or
 // interrupted write never leaves a damaged file behind, and a link planted at
 // either name is never written through: the rename replaces the link itself.
+// A write past the process's file-size limit fails like a full disk: from the
+// first save on SIGXFSZ is ignored, so the system refuses the write instead
+// of stopping the process.
 
 #include <QByteArray>
 #include <QString>

@@ -1,5 +1,7 @@
 #include "image/bank_dump.h"
 
+#include "common/shown_text.h"
+
 #include "project/topic_schema.h"
 
 #include "image/bank1_record.h"
@@ -26,40 +28,8 @@ QString Hex(uint32_t v, int width = 8)
     return QStringLiteral("0x%1").arg(v, width, 16, QLatin1Char('0')).toUpper().replace(QLatin1String("0X"), QLatin1String("0x"));
 }
 
-// Texts come from the file: anything that could steer a terminal (C0 and C1
-// controls, bidirectional overrides and isolates and other format
-// characters, line and paragraph separators) is shown as an escape.
-QString Quoted(const QString& text)
-{
-    QString out = QStringLiteral("\"");
-    for (const char32_t c : text.toUcs4()) {
-        switch (c) {
-        case '\r': out += QLatin1String("\\r"); continue;
-        case '\n': out += QLatin1String("\\n"); continue;
-        case '\t': out += QLatin1String("\\t"); continue;
-        case '\\': out += QLatin1String("\\\\"); continue;
-        case '"': out += QLatin1String("\\\""); continue;
-        default: break;
-        }
-        switch (QChar::category(c)) {
-        case QChar::Other_Control:
-        case QChar::Other_Format:
-        case QChar::Other_Surrogate:
-        case QChar::Separator_Line:
-        case QChar::Separator_Paragraph:
-            if (c <= 0xFF)
-                out += QStringLiteral("\\x%1").arg(uint(c), 2, 16, QLatin1Char('0'));
-            else if (c <= 0xFFFF)
-                out += QStringLiteral("\\u%1").arg(uint(c), 4, 16, QLatin1Char('0'));
-            else
-                out += QStringLiteral("\\U%1").arg(uint(c), 8, 16, QLatin1Char('0'));
-            break;
-        default:
-            out += QString::fromUcs4(&c, 1);
-        }
-    }
-    return out + QLatin1Char('"');
-}
+// Texts come from the file: shown with whatever could steer a terminal escaped.
+QString Quoted(const QString& text) { return Shown_Text(text); }
 
 QString Dotted(const QByteArray& b, qsizetype at)
 {

@@ -442,6 +442,7 @@ const Builtin_Message Builtin_Messages[] = {
     {5364, "%1: %2 table, row %3: %4 holds \"%5\", which the grid shows unchecked and the image reads as set"},
     {5365, "%1: %2 table, row %3: %4 holds \"%5\", which the image reads as %6"},
     {5366, "%1: %2 table, row %3: %4 holds \"%5\", which the image reads as TCP"},
+    {5420, "%1 answered with bytes that are not MQTT: what listens there is not an MQTT broker. Check the broker address and port, and whether the port expects TLS."},
     {5450, "No updater was found at %1, so nothing was started and nothing was sent to the device. Place the device maker's updater in the folder %2 under the name %3, allow it to run (chmod +x %1) and start the update again."},
     {5451, "Dry run with velota-job-check: check the job, send nothing"},
     {5452, "Write the job and let the job checker velota-job-check check it and the files it names; nothing is transferred to the device"},

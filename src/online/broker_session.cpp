@@ -14,6 +14,8 @@
 #include <chrono>
 #include <cstring>
 #include <mutex>
+#include <poll.h>
+#include <sys/socket.h>
 
 namespace velota::online {
 namespace {
@@ -199,6 +201,18 @@ QString Connack_Reason(int rc)
     }
 }
 
+// The first bytes a broker sends are a CONNACK: packet type 2 with no flags,
+// and for MQTT 3.1 and 3.1.1 a remaining length of exactly 2 (MQTT 5 may
+// also send AUTH first, and its CONNACK carries properties). Anything else
+// is some other service: the library would take its bytes for the start of
+// a long packet and wait for the rest until the time-out.
+bool Starts_Like_Mqtt(const unsigned char* head, ssize_t size, uint8_t level)
+{
+    if (level == 5)
+        return head[0] == 0x20 || head[0] == 0xF0;
+    return head[0] == 0x20 && (size < 2 || head[1] == 0x02);
+}
+
 Broker_Answer Answer(Broker_Outcome outcome, const QString& sentence)
 {
     return Broker_Answer {outcome, sentence};
@@ -293,14 +307,29 @@ Broker_Answer Test_Broker_Connection(const Broker_Settings& s, const std::atomic
     if (rc != MOSQ_ERR_SUCCESS)
         return failure(rc, errno);
 
+    // Without TLS the answer's first bytes are looked at before the library
+    // reads them (under TLS a stranger fails the handshake instead).
+    bool looked = s.Tls;
     while (state.connack < 0) {
         if (cancel.load())
             return Answer(Broker_Outcome::Cancelled, QStringLiteral("The test was cancelled."));
         if (Clock::now() >= deadline)
             return Answer(Broker_Outcome::Timed_Out,
                 QStringLiteral("No answer from %1 within %2 seconds (time-out).").arg(Where(s)).arg(limit_ms / 1000));
+        if (const int fd = mosquitto_socket(mosq.get()); !looked && fd >= 0) {
+            pollfd ready {fd, POLLIN, 0};
+            if (::poll(&ready, 1, 100) > 0 && (ready.revents & POLLIN)) {
+                unsigned char head[2] = {};
+                const ssize_t got = ::recv(fd, head, sizeof head, MSG_PEEK | MSG_DONTWAIT);
+                if (got > 0) {
+                    looked = true;
+                    if (!Starts_Like_Mqtt(head, got, s.Protocol_Level))
+                        return Answer(Broker_Outcome::Not_Mqtt, Where(s));
+                }
+            }
+        }
         errno = 0;
-        rc = mosquitto_loop(mosq.get(), 100, 1);
+        rc = mosquitto_loop(mosq.get(), looked ? 100 : 0, 1);
         const int err = errno;
         if (state.connack >= 0)
             break;

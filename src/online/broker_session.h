@@ -41,8 +41,13 @@ enum class Broker_Outcome {
     Tls_Failure,
     Broker_Refusal,
     Cancelled,
-    Failed, // anything else, with the library's own words
+    Not_Mqtt, // what answered is no MQTT broker
+    Failed,   // anything else, with the library's own words
 };
+
+// The sentence for Not_Mqtt comes from the message table, in the program's
+// language; the session itself puts only the address ("host port n") in it.
+inline constexpr int Msg_Broker_Not_Mqtt = 5420;
 
 struct Broker_Answer {
     Broker_Outcome Outcome = Broker_Outcome::Failed;

@@ -1,6 +1,8 @@
 // The command-line tool calls the implementations linked into it.
 #include "online/online.h"
 
+#include "online/broker_words.h"
+
 namespace velota {
 
 Tls_Report Check_Tls_Texts(const QString& server_cert, const QString& client_cert, const QString& client_key,
@@ -11,7 +13,7 @@ Tls_Report Check_Tls_Texts(const QString& server_cert, const QString& client_cer
 
 Broker_Answer Test_Broker_Connection(const Broker_Settings& settings, const std::atomic<bool>& cancel, int limit_ms)
 {
-    return online::Test_Broker_Connection(settings, cancel, limit_ms);
+    return online::Worded(online::Test_Broker_Connection(settings, cancel, limit_ms));
 }
 
 QString Fetch_Version_Reply(const QString& url, int timeout_ms)

@@ -3,6 +3,8 @@
 // instead of failing the whole program.
 #include "online/online.h"
 
+#include "online/broker_words.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -89,7 +91,7 @@ Broker_Answer Test_Broker_Connection(const Broker_Settings& settings, const std:
 {
     const online::Loaded& m = online::Module();
     if (m.Table)
-        return m.Table->Test_Broker_Connection(settings, cancel, limit_ms);
+        return online::Worded(m.Table->Test_Broker_Connection(settings, cancel, limit_ms));
     return Broker_Answer {Broker_Outcome::Failed,
         QStringLiteral("The broker test cannot run: its library could not be loaded (%1).").arg(m.Error)};
 }

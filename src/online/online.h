@@ -32,7 +32,7 @@ QString Fetch_Version_Reply(const QString& url, int timeout_ms);
 
 // What the module hands out. Interface is raised whenever the table changes,
 // so that a module from another build is refused instead of misread.
-inline constexpr int Interface = 1;
+inline constexpr int Interface = 2;
 struct Functions {
     int Interface;
     Tls_Report (*Check_Tls_Texts)(const QString&, const QString&, const QString&, const QString&, const QDateTime&);

@@ -1,6 +1,7 @@
 #include "topics/topic_csv.h"
 
 #include "common/read_file.h"
+#include "common/shown_text.h"
 #include "common/text_rules.h"
 #include "topics/topic_check.h"
 
@@ -17,9 +18,41 @@ const char* Table_Name(Topic_Grid_Kind kind) { return kind == Topic_Grid_Kind::P
 
 const QByteArray Byte_Order_Mark("\xEF\xBB\xBF");
 
+// A spreadsheet runs a cell that begins with = + - @ (or with a tab or a
+// carriage return before one) as a formula, so a topic or template from
+// anywhere could run one on the installer's machine. Such a cell is written
+// with a single quote in front, which spreadsheets take as "this is text".
+// The mark must come off again on import, and a value that itself begins
+// with a quote would then lose its own: so a leading quote is protected the
+// same way. Import takes exactly one leading quote off every cell, which
+// makes export, import, export give the same bytes for every value.
+constexpr QChar Text_Mark = u'\'';
+
+bool Needs_Text_Mark(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    switch (text[0].unicode()) {
+    case u'=':
+    case u'+':
+    case u'-':
+    case u'@':
+    case u'\t':
+    case u'\r':
+    case u'\'':
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString Protected_Cell(const QString& text) { return Needs_Text_Mark(text) ? Text_Mark + text : text; }
+
+QString Unprotected_Cell(const QString& text) { return text.startsWith(Text_Mark) ? text.mid(1) : text; }
+
 void Append_Field(QByteArray& out, const QString& text)
 {
-    const QByteArray utf8 = text.toUtf8();
+    const QByteArray utf8 = Protected_Cell(text).toUtf8();
     // Quoting at most doubles every byte, plus the two quotes.
     QByteArray quoted(utf8.size() * 2 + 2, Qt::Uninitialized);
     const size_t written = csv_write(quoted.data(), size_t(quoted.size()), utf8.constData(), size_t(utf8.size()));
@@ -136,9 +169,9 @@ bool Map_Header(const QStringList& header, const QList<Topic_Attribute>& attribu
                 found = a;
         }
         if (found < 0) {
-            error = QStringLiteral("the column \"%1\" is not an attribute of the %2 table (the header row must hold "
+            error = QStringLiteral("the column %1 is not an attribute of the %2 table (the header row must hold "
                                    "the attribute names, as an export writes them)")
-                        .arg(wanted, QLatin1String(Table_Name(kind)));
+                        .arg(Shown_Excerpt(wanted), QLatin1String(Table_Name(kind)));
             return false;
         }
         if (seen[found]) {
@@ -257,7 +290,7 @@ Import_Plan Plan_Topic_Import(Topic_Grid_Kind kind, const QByteArray& bytes, con
         for (const Topic_Attribute& a : attributes)
             fields.append(QString::fromUtf8(a.Missing));
         for (qsizetype c = 0; c < columns.size() && c < record.size(); ++c)
-            fields[columns[c]] = record[c];
+            fields[columns[c]] = Unprotected_Cell(record[c]);
         plan.Rows.append(fields);
 
         Import_Row change;
@@ -325,7 +358,7 @@ QString Import_Change_Text(const Import_Row& row)
     case Import_Change::Added:
         return QStringLiteral("added");
     case Import_Change::Replaced:
-        return row.Was.isEmpty() ? QStringLiteral("replaced") : QStringLiteral("replaced (was %1)").arg(row.Was);
+        return row.Was.isEmpty() ? QStringLiteral("replaced") : QStringLiteral("replaced (was %1)").arg(Shown_Excerpt(row.Was));
     case Import_Change::Unchanged:
         return QStringLiteral("unchanged");
     case Import_Change::Removed:

@@ -20,7 +20,10 @@ QStringList Topic_Attribute_Names(Topic_Grid_Kind kind);
 
 // UTF-8 with a byte-order mark, a header row of attribute names, then the
 // table's rows (up to the first row without a topic); comma separated, every
-// field quoted, CR LF line ends.
+// field quoted, CR LF line ends. A cell that begins with = + - @ tab, CR or
+// a single quote gets a single quote in front, so that no spreadsheet runs
+// it as a formula; the import takes one leading quote off every cell, so
+// export, import and export again give the same file.
 QByteArray Topic_Csv(Topic_Grid_Kind kind, const Text_Grid& grid);
 
 // A spreadsheet file is read whole, never more than a project file may hold.

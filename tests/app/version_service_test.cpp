@@ -126,19 +126,65 @@ TEST_F(VersionService, ServerThatNeverAnswersTimesOutAndEventsKeepRunning)
     EXPECT_EQ(Version_Request_Timeout_Ms, 15000);
 }
 
-TEST_F(VersionService, ASecondCheckWhileOneWaitsAnswersAtOnce)
+TEST_F(VersionService, ACheckAskedWhileOneWaitsGetsThatChecksAnswer)
 {
-    Version_Server silent{QByteArray()};
-    bool nested = true;
-    qint64 nested_took = -1;
-    QTimer::singleShot(50, [&] {
-        QElapsedTimer clock;
-        clock.start();
-        nested = Check_Version(silent.Base(), 5000);
-        nested_took = clock.elapsed();
+    // The answer comes late, so the second check is asked while the first waits.
+    const QByteArray answer = Http("200 OK", "VER. 1.003");
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    int requests = 0;
+    QObject::connect(&server, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket* socket = server.nextPendingConnection()) {
+            ++requests;
+            QTimer::singleShot(300, socket, [socket, answer] {
+                socket->write(answer);
+                socket->disconnectFromHost();
+            });
+        }
     });
-    EXPECT_FALSE(Check_Version(silent.Base(), 400));
-    EXPECT_FALSE(nested);
-    EXPECT_GE(nested_took, 0);
-    EXPECT_LT(nested_took, 100);
+    const QString base = QStringLiteral("http://127.0.0.1:%1/home/download/GetversionSW.asp").arg(server.serverPort());
+    bool nested = false;
+    bool nested_ran = false;
+    QTimer::singleShot(50, [&] {
+        nested = Check_Version(base, 5000);
+        nested_ran = true;
+    });
+    EXPECT_TRUE(Check_Version(base, 5000));
+    EXPECT_TRUE(nested_ran);
+    EXPECT_TRUE(nested) << "the second check gets the first one's answer, not \"no newer version\"";
+    EXPECT_EQ(requests, 1) << "the second check waits for the same request";
+}
+
+TEST_F(VersionService, AnEndlessReplyIsCutAtTheCapAsItArrives)
+{
+    // A server that never stops sending; it counts what the client took.
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    qint64 sent = 0;
+    constexpr qint64 Give_Up = 256ll << 20;
+    const QByteArray chunk(64 * 1024, 'V');
+    QObject::connect(&server, &QTcpServer::newConnection, [&] {
+        QTcpSocket* socket = server.nextPendingConnection();
+        const auto more = [&, socket] {
+            while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 4 * chunk.size()
+                && sent < Give_Up) {
+                socket->write(chunk);
+                sent += chunk.size();
+            }
+        };
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, more] {
+            if (socket->readAll().contains("\r\n\r\n")) {
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\n\r\nVER. 1.003");
+                more();
+            }
+        });
+        QObject::connect(socket, &QTcpSocket::bytesWritten, socket, more);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(Check_Version(QStringLiteral("http://127.0.0.1:%1/v").arg(server.serverPort()), 10000));
+    EXPECT_LT(clock.elapsed(), 5000) << "the check ends at the cap, not at its time-out";
+    // What the client read stops at the cap; the rest is what the system's
+    // socket buffers took before the client closed.
+    EXPECT_LT(sent, 16ll << 20);
 }

@@ -1,11 +1,14 @@
 #include "lang/message_table.h"
 #include "state/run_state.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace velota;
@@ -221,5 +224,69 @@ TEST(Cli, CheckTellsWhatTheCompileAndTheEditorWouldDoWithTheTopics)
             EXPECT_TRUE(topic_warnings.isEmpty()) << c.what << "\n" << run.out.constData();
         else
             EXPECT_TRUE(topic_warnings.size() == 1 && topic_warnings[0].contains(c.warning)) << c.what << "\n" << run.out.constData();
+    }
+}
+
+// As `prlimit --fsize` runs it: every write past `bytes` is refused by the
+// system, which by default also stops the process with SIGXFSZ.
+Cli_Run Cli_With_File_Size_Limit(rlim_t bytes, const QStringList& args)
+{
+    QProcess p;
+    p.setChildProcessModifier([bytes] {
+        const rlimit limit {bytes, bytes};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    p.start(QStringLiteral(VELOTA_CLI), args);
+    p.waitForFinished(60000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+        p.readAllStandardError()};
+}
+
+TEST(Cli, AWritePastTheFileSizeLimitNamesTheFileAndLeavesTheOldOnes)
+{
+    QTemporaryDir dir;
+    const QString project = dir.filePath("project");
+    const QString bin = project + "/bin";
+    const QString sheets = dir.filePath("sheets");
+    ASSERT_TRUE(QDir().mkpath(bin) && QDir().mkpath(sheets));
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write(project + "/ParGen.xml", "<Par_Gen><MQTT_Server_URL>b</MQTT_Server_URL></Par_Gen>");
+    const QByteArray old_topics = "<MQTT_Set_Topic><MQTT_Publish/><MQTT_Subscribe/></MQTT_Set_Topic>";
+    write(project + "/MQTT_Set_Topic.xml", old_topics);
+    write(bin + "/bank1.bin", "old bank 1");
+    write(bin + "/bank2.bin", "old bank 2");
+    QByteArray sheet = "Topic,Retained,QoS,IPAddress,Template,Mnemonic\r\n";
+    for (int row = 1; row <= 20; ++row)
+        sheet += "plant/line/" + QByteArray::number(row) + ",Y,1,1.2.3.4,$VALUE$,m\r\n";
+    write(sheets + "/MQTT_Publish.csv", sheet);
+
+    const struct {
+        const char* what;
+        QStringList args;
+        QString file; // the file the write fails on
+    } cases[] = {
+        {"compile", {"compile", project}, bin + "/bank1.bin"},
+        {"topics import", {"topics", "import", project, sheets}, project + "/MQTT_Set_Topic.xml"},
+    };
+    for (const auto& c : cases) {
+        const Cli_Run run = Cli_With_File_Size_Limit(1024, c.args);
+        EXPECT_EQ(run.code, 2) << c.what << "\n" << run.out.constData() << run.err.constData();
+        EXPECT_TRUE(run.err.contains(("Cannot write " + c.file + ": ").toUtf8())) << c.what << "\n" << run.err.constData();
+        // No temporary (".bank1.bin.XXXXXX") stays behind; the lock file may.
+        for (const QString& folder : {project, bin}) {
+            const QStringList hidden = QDir(folder)
+                                           .entryList(QDir::Files | QDir::Hidden)
+                                           .filter(QRegularExpression("^\\..+\\.[A-Za-z0-9]{6}$"));
+            EXPECT_TRUE(hidden.isEmpty()) << c.what << ": " << qPrintable(hidden.join(' '));
+        }
+        QFile bank1(bin + "/bank1.bin"), bank2(bin + "/bank2.bin"), topics(project + "/MQTT_Set_Topic.xml");
+        ASSERT_TRUE(bank1.open(QIODevice::ReadOnly) && bank2.open(QIODevice::ReadOnly) && topics.open(QIODevice::ReadOnly));
+        EXPECT_EQ(bank1.readAll(), "old bank 1") << c.what;
+        EXPECT_EQ(bank2.readAll(), "old bank 2") << c.what;
+        EXPECT_EQ(topics.readAll(), old_topics) << c.what;
     }
 }

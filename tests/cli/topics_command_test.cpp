@@ -72,7 +72,7 @@ TEST_F(Topics_Command, ExportThenImportOfASpreadsheetEdit)
     const Topics_Run imported = Topics({"import", project, sheets});
     ASSERT_EQ(imported.code, 0) << imported.out.constData() << imported.err.constData();
     EXPECT_TRUE(imported.out.contains("MQTT_Publish.csv: 1 rows replaced, 1 added, 0 removed, 0 unchanged.\n"
-                                      "  row 1 a: replaced\n  row 2 b: added\n"))
+                                      "  row 1 \"a\": replaced\n  row 2 \"b\": added\n"))
         << imported.out.constData();
     Topic_Tables after;
     ASSERT_TRUE(Load_Topic_Tables(topic_file, after));
@@ -133,4 +133,31 @@ TEST_F(Topics_Command, ImportOfOneTableRefusesWhenTheSaveWouldDropRowsOfTheOther
     EXPECT_EQ(run.code, 1) << run.out.constData() << run.err.constData();
     EXPECT_TRUE(run.out.contains("MQTT_Publish table holds 10 rows")) << run.out.constData();
     EXPECT_EQ(Read_File(topic_file), file);
+}
+
+TEST_F(Topics_Command, TextsFromTheSheetAreShownEscapedAndCut)
+{
+    QDir().mkpath(sheets);
+    // Terminal escapes, a direction override, an invisible character, and a
+    // line far longer than any message should quote.
+    const QByteArray hostile = "a\x1b[2J\xe2\x80\xae" "evil\xe2\x80\x8b\x07";
+    const QByteArray shown = "a\\x1b[2J\\u202eevil\\u200b\\x07";
+    const struct {
+        const char* what;
+        QByteArray sheet;
+    } cases[] = {
+        {"topic", "Topic,Retained,QoS,IPAddress,Mnemonic\r\n\"" + hostile + QByteArray(100000, 'x') + "\",Y,1,1.2.3.4,m\r\n"},
+        {"refused row", "Topic,Retained,QoS,IPAddress,Mnemonic\r\n\"" + hostile + QByteArray(100000, 'x') + "\",Y,7,1.2.3.4,m\r\n"},
+        {"header", "Topic,\"" + hostile + QByteArray(100000, 'x') + "\"\r\nt,m\r\n"},
+    };
+    for (const auto& c : cases) {
+        Write_File(sheets + "/MQTT_Publish.csv", c.sheet);
+        const Topics_Run run = Topics({"import", project, sheets});
+        const QByteArray all = run.out + run.err;
+        EXPECT_TRUE(all.contains(shown)) << c.what << "\n" << all.left(2000).constData();
+        for (const char* raw : {"\x1b", "\x07", "\xe2\x80\xae", "\xe2\x80\x8b"})
+            EXPECT_FALSE(all.contains(raw)) << c.what;
+        for (const QByteArray& line : all.split('\n'))
+            EXPECT_LT(line.size(), 400) << c.what << "\n" << line.left(400).constData();
+    }
 }

@@ -12,6 +12,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <thread>
+
 using namespace velota;
 using namespace velota::testing;
 
@@ -202,6 +204,61 @@ TEST(Broker_Test_Limits, SilentListenerTimesOutAndCancelStopsAtOnce)
     ASSERT_TRUE(job.Finished());
     EXPECT_EQ(job.Answer().Outcome, Broker_Outcome::Cancelled);
     ::close(s);
+}
+
+// Something else listens on the port and answers in its own protocol: the
+// answer says so at once instead of waiting for the rest of a "packet".
+TEST(Broker_Test_Limits, AServerThatDoesNotSpeakMqttIsNamedSo)
+{
+    const struct {
+        const char* what;
+        QByteArray answer;
+        bool speaks_first; // before the CONNECT arrives
+    } cases[] = {
+        {"an SSH server", "SSH-2.0-OpenSSH_9.2p1 Debian-2\r\n", true},
+        {"a web server", "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n\r\n", false},
+        {"a CONNACK-like start with a wrong length", QByteArray("\x20\x7f\x00\x00", 4), false},
+        {"binary noise", QByteArray("\x00\xff\xfe\x01", 4), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a {};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+        ASSERT_EQ(::listen(listener, 4), 0);
+        socklen_t len = sizeof a;
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
+        std::thread server([&] {
+            const int peer = ::accept(listener, nullptr, nullptr);
+            if (peer < 0)
+                return;
+            char request[256];
+            if (!c.speaks_first)
+                (void)::recv(peer, request, sizeof request, 0);
+            (void)::send(peer, c.answer.constData(), size_t(c.answer.size()), MSG_NOSIGNAL);
+            // Stays open, as a server that waits for more would.
+            while (::recv(peer, request, sizeof request, 0) > 0) {
+            }
+            ::close(peer);
+        });
+        Broker_Settings settings;
+        settings.Host = "127.0.0.1";
+        settings.Port = ntohs(a.sin_port);
+        settings.Client_ID = "gw";
+        settings.Clean_Session = true;
+        const auto start = std::chrono::steady_clock::now();
+        const Broker_Answer answer = Test_Broker_Connection(settings, Never, 5000);
+        EXPECT_EQ(answer.Outcome, Broker_Outcome::Not_Mqtt) << answer.Sentence.toStdString();
+        EXPECT_EQ(answer.Sentence,
+            QStringLiteral("127.0.0.1 port %1 answered with bytes that are not MQTT: what listens there is not an MQTT "
+                           "broker. Check the broker address and port, and whether the port expects TLS.")
+                .arg(settings.Port));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+        server.join();
+        ::close(listener);
+    }
 }
 
 // What is tried is what the compile puts into bank 2; a port the image

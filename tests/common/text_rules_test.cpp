@@ -1,3 +1,4 @@
+#include "common/shown_text.h"
 #include "common/text_rules.h"
 
 #include <gtest/gtest.h>
@@ -56,4 +57,29 @@ TEST(Trim, RemovesBlanksAndControlCharactersOnly)
     EXPECT_EQ(Trim_Blanks(QStringLiteral("\u00A0x\u00A0")), QStringLiteral("\u00A0x\u00A0"));
     EXPECT_EQ(Trim_Blanks(std::string_view(" \n\t ")), std::string_view(""));
     EXPECT_EQ(Trim_Blanks(std::string_view("\x7f x\x7f")), std::string_view("\x7f x\x7f"));
+}
+
+TEST(ShownText, EscapesWhatCouldSteerATerminalAndCutsByCharacters)
+{
+    const struct {
+        QString text;
+        int max;
+        QString shown;
+    } cases[] = {
+        {"plain", 40, "\"plain\""},
+        {QString::fromUtf8("a\x1b[1m\xc2\x9b\xe2\x80\xae\xe2\x81\xa6\xe2\x80\xa8\xef\xbb\xbf\\\"\r\n\t"), 40,
+            "\"a\\x1b[1m\\x9b\\u202e\\u2066\\u2028\\ufeff\\\\\\\"\\r\\n\\t\""},
+        {QString::fromUtf8("\xf3\xa0\x80\x81x"), 40, "\"\\U000e0001x\""},
+        {"abcd", 4, "\"abcd\""},
+        {"abcde", 4, "\"abcd\"..."},
+        // A character outside the first plane is one character, never split.
+        {QString::fromUtf8("\xf0\x9f\x94\xa5\xf0\x9f\x94\xa5\xf0\x9f\x94\xa5"), 2,
+            QString::fromUtf8("\"\xf0\x9f\x94\xa5\xf0\x9f\x94\xa5\"...")},
+        {"", 4, "\"\""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Shown_Excerpt(c.text, c.max), c.shown) << qPrintable(c.text);
+        if (!c.shown.endsWith("..."))
+            EXPECT_EQ(Shown_Text(c.text), c.shown) << qPrintable(c.text);
+    }
 }

@@ -35,7 +35,7 @@ Text_Grid Grid_Of(K kind, const QList<QStringList>& rows)
 QString Random_Text(QRandomGenerator& random)
 {
     static const QStringList pieces = {"a", "Z", "7", " ", ",", ";", "\"", "\"\"", "\n", "\r\n", "\r", "\t", "$VALUE$",
-        "{\"v\":", "é", "温度", "=1+1", "'", "#", "/", "\xF0\x9F\x94\xA5"};
+        "{\"v\":", "é", "温度", "=1+1", "'", "#", "/", "\xF0\x9F\x94\xA5", "-", "+", "@", "''"};
     const int n = int(random.bounded(8));
     QString text;
     for (int i = 0; i < n; ++i)
@@ -104,6 +104,45 @@ TEST(Topic_Csv, FuzzCorpusTablesComeBackIdentical)
     }
 }
 
+TEST(Topic_Csv, CellsASpreadsheetWouldRunAreMarkedAsTextAndImportTakesTheMarkOff)
+{
+    // The value, and the cell the file holds for it.
+    const struct {
+        QString value;
+        QByteArray cell;
+    } cases[] = {
+        {"=HYPERLINK(\"http://x\")", "\"'=HYPERLINK(\"\"http://x\"\")\""},
+        {"+1", "\"'+1\""},
+        {"-1", "\"'-1\""},
+        {"@SUM(A1)", "\"'@SUM(A1)\""},
+        {"\t=1", "\"'\t=1\""},
+        {"\r=1", "\"'\r=1\""},
+        // A value that really begins with the mark keeps it: its own is marked too.
+        {"'=1", "\"''=1\""},
+        {"'", "\"''\""},
+        {"''x", "\"'''x\""},
+        {"a=1", "\"a=1\""},
+        {" =1", "\" =1\""},
+        {"", "\"\""},
+    };
+    for (const auto& c : cases) {
+        const QStringList row = {"=t", "Y", "1", "", "", "", "1.2.3.4", "N", "", "", "N", "N", "N", "", c.value};
+        const QByteArray csv = Topic_Csv(K::Publish, Grid_Of(K::Publish, {row}));
+        EXPECT_TRUE(csv.split('\n').value(1).startsWith("\"'=t\",")) << csv.toStdString();
+        EXPECT_TRUE(csv.endsWith("," + c.cell + "\r\n")) << csv.toStdString();
+
+        const Import_Plan plan = Plan_Topic_Import(K::Publish, csv, "p.csv", Empty_Topic_Grid(K::Publish));
+        ASSERT_TRUE(plan.Error.isEmpty()) << plan.Error.toStdString();
+        EXPECT_EQ(plan.Rows.value(0), row) << csv.toStdString();
+        EXPECT_EQ(Topic_Csv(K::Publish, Apply_Import(plan)), csv);
+    }
+    // A spreadsheet user may type the mark by hand: it is taken off as well.
+    const Import_Plan typed = Plan_Topic_Import(
+        K::Publish, "Topic,Retained,QoS,IPAddress,Mnemonic\n'-t,Y,1,1.2.3.4,'=m\n", "p.csv", Empty_Topic_Grid(K::Publish));
+    EXPECT_EQ(typed.Rows.value(0).value(0), "-t");
+    EXPECT_EQ(typed.Rows.value(0).value(14), "=m");
+}
+
 TEST(Topic_Csv, ReadsWhatASpreadsheetSaves)
 {
     // Semicolons, CR LF, quotes only where needed, a template over two lines
@@ -146,7 +185,7 @@ TEST(Topic_Csv, PlanTellsWhatIsReplacedAddedAndRemoved)
     QStringList changes;
     for (const Import_Row& r : plan.Changes)
         changes << QStringLiteral("%1 %2 %3").arg(r.Row).arg(r.Topic, Import_Change_Text(r));
-    EXPECT_EQ(changes, (QStringList {"1 a unchanged", "2 b replaced", "3 d replaced (was c)", "4 e removed"}));
+    EXPECT_EQ(changes, (QStringList {"1 a unchanged", "2 b replaced", "3 d replaced (was \"c\")", "4 e removed"}));
     EXPECT_EQ(Import_Summary(plan), "2 rows replaced, 0 added, 1 removed, 1 unchanged.");
     EXPECT_EQ(Table_Rows(Apply_Import(plan)).size(), 3);
 }

@@ -117,6 +117,9 @@ TEST(Stand_In_Check, Jobs_The_Tool_Writes_Pass_And_Broken_Ones_Are_Named)
         {"bank 2 bad header", [](Update_Workspace& ws) { Write_File(ws.state.Bank2_File(), QByteArray(300, 0)); }},
         {"wrong version", edit_job("<Version>1000<", "<Version>1001<")},
         {"bad device address", edit_job("127.0.0.1<", "127.0..1<")},
+        // Split_IP_Address reads these parts; the updater would not.
+        {"device address in other notations", edit_job("127.0.0.1<", "0xC0.$A8.+2.-0<")},
+        {"device address with a hexadecimal part", edit_job("127.0.0.1<", "127.0.0.x1<")},
         {"application started too early", edit_job("<Ope_GoToApp_After>0<", "<Ope_GoToApp_After>1<")},
         {"element missing", edit_job("<Ope_Memory_Type>0</Ope_Memory_Type>", "")},
         {"no operations", [](Update_Workspace& ws) {
@@ -137,6 +140,31 @@ TEST(Stand_In_Check, Jobs_The_Tool_Writes_Pass_And_Broken_Ones_Are_Named)
         ASSERT_TRUE(Compile_XML_Parameter_New_Boot(ws.state, "127.0.0.1", 0, true, &error));
         c.spoil(ws);
         EXPECT_FALSE(Check_Update_Job(ws.Job_File()).All_Valid());
+    }
+    // The address is quoted as dump quotes texts from files.
+    Update_Workspace ws;
+    QString error;
+    ASSERT_TRUE(Compile_XML_Parameter_New_Boot(ws.state, "127.0.0.1", 0, true, &error));
+    QFile job(ws.Job_File());
+    ASSERT_TRUE(job.open(QIODevice::ReadOnly));
+    QByteArray text = job.readAll();
+    job.close();
+    Write_File(ws.Job_File(), text.replace("127.0.0.1<", "0xC0.$A8.+2.-0&#x202e;1<"));
+    const QStringList problems = Check_Update_Job(ws.Job_File()).job_problems;
+    EXPECT_TRUE(problems.contains("device address \"0xC0.$A8.+2.-0\\u202e1\" is not a valid IPv4 address"))
+        << qPrintable(problems.join('\n'));
+}
+
+TEST(Stand_In_Updater, Takes_Addresses_The_Dialog_Writes_From_Digits)
+{
+    // The dialog keeps fields as typed: leading zeros included.
+    for (const char* address : {"127.0.0.1", "192.168.002.205", "010.0.0.1"}) {
+        SCOPED_TRACE(address);
+        Update_Workspace ws;
+        QString error;
+        ASSERT_TRUE(Compile_XML_Parameter_New_Boot(ws.state, address, 0, true, &error));
+        const Job_Check check = Check_Update_Job(ws.Job_File());
+        EXPECT_TRUE(check.All_Valid()) << qPrintable(check.job_problems.join('\n'));
     }
 }
 

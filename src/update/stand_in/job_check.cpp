@@ -2,6 +2,7 @@
 
 #include "common/ip_address.h"
 #include "common/read_file.h"
+#include "common/shown_text.h"
 #include "common/xml_file.h"
 #include "image/bank_dump.h"
 #include "image/mqtt_record.h"
@@ -112,6 +113,28 @@ QString File_Problem(const QString& kind, const QString& path)
     return problem;
 }
 
+// The update dialog checks an address with Split_IP_Address, whose whole-number
+// rule also reads "0xC0", "$A8", "+2" and "-0"; the dialog then reaches the
+// device by the number it read, but hands the updater the text as typed, and
+// the updater reads each part of a dotted address as decimal digits. A job
+// counts as valid only when both read the same address: the dialog's rule,
+// and nothing but digits in each part.
+bool Device_Address_Usable(const QString& address)
+{
+    std::array<QString, 4> parts;
+    if (!Split_IP_Address(address, parts))
+        return false;
+    for (const QString& part : parts) {
+        if (part.isEmpty())
+            return false;
+        for (const QChar ch : part) {
+            if (ch < u'0' || ch > u'9')
+                return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 bool Job_Check::All_Valid() const
@@ -149,8 +172,8 @@ Job_Check Check_Update_Job(const QString& job_path)
     Check_Elements(protections, std::begin(protection), std::end(protection), QStringLiteral("Protections"),
         check.job_problems);
     check.device_address = Text_Of(root.child("IP_Address_Dev"));
-    if (std::array<QString, 4> parts; !Split_IP_Address(check.device_address, parts))
-        check.job_problems << QStringLiteral("device address \"%1\" is not a valid IPv4 address").arg(check.device_address);
+    if (!Device_Address_Usable(check.device_address))
+        check.job_problems << QStringLiteral("device address %1 is not a valid IPv4 address").arg(Shown_Excerpt(check.device_address));
 
     const pugi::xml_node operations = root.child("Operations");
     QStringList kinds;
