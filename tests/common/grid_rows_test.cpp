@@ -1,30 +1,15 @@
 #include "common/grid_rows.h"
+#include "support/text_grids.h"
 
 #include <gtest/gtest.h>
 
 using namespace velota;
+using velota::testing::Data;
+using velota::testing::Grid;
 
 namespace {
 
-// Four data rows; column 2 is a check-box column.
-Text_Grid Grid(const QList<QStringList>& data)
-{
-    Text_Grid g(4, {false, false, true, false});
-    for (int r = 0; r < data.size(); ++r)
-        for (int c = 0; c < data[r].size(); ++c)
-            g.Set_Cell(r + 1, c + 1, data[r][c]);
-    return g;
-}
-
-QList<QStringList> Data(const Text_Grid& g)
-{
-    QList<QStringList> out;
-    for (const QStringList& row : g.Rows)
-        out.append(row.mid(1));
-    return out;
-}
-
-const QStringList Empty = {"", "", ""};
+const QStringList& Empty = velota::testing::Empty_Row;
 
 } // namespace
 

@@ -2,34 +2,19 @@
 
 #include "lang/message_table.h"
 #include "support/prompt_recorder.h"
+#include "support/text_grids.h"
 #include "topics/topic_grid.h"
 
 #include <gtest/gtest.h>
 
 using namespace velota;
+using velota::testing::Data;
+using velota::testing::Grid;
 using velota::testing::Prompt_Recorder;
 
 namespace {
 
-// Four data rows; column 2 is a check-box column.
-Text_Grid Grid(const QList<QStringList>& data)
-{
-    Text_Grid g(4, {false, false, true, false});
-    for (int r = 0; r < data.size(); ++r)
-        for (int c = 0; c < data[r].size(); ++c)
-            g.Set_Cell(r + 1, c + 1, data[r][c]);
-    return g;
-}
-
-QList<QStringList> Data(const Text_Grid& g)
-{
-    QList<QStringList> out;
-    for (const QStringList& row : g.Rows)
-        out.append(row.mid(1));
-    return out;
-}
-
-const QStringList Empty = {"", "", ""};
+const QStringList& Empty = velota::testing::Empty_Row;
 
 // A publish grid whose rows hold the given topics (and an address).
 Text_Grid Publish_Grid(const QStringList& topics)
