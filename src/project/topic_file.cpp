@@ -104,7 +104,7 @@ Subscribe_Row Subscribe_Row_From(const QStringList& fields)
 bool Parse_Topic_Tables(const pugi::xml_document& doc, const QString& name, Topic_Tables& tables, QString* error)
 {
     tables = {};
-    const pugi::xml_node root = doc.first_child();
+    const pugi::xml_node root = Document_Root(doc);
     for (Topic_Table table : {Topic_Table::Publish, Topic_Table::Subscribe}) {
         const pugi::xml_node element = root.child(Topic_Table_Element(table));
         if (!element) {

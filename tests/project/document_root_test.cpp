@@ -3,6 +3,7 @@
 #include "common/xml_file.h"
 #include "image/compile_image.h"
 #include "project/pargen_file.h"
+#include "project/topic_file.h"
 #include "state/run_state.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ const QByteArray Preambles[] = {
     "<?xml version=\"1.0\"?><?editor mode=\"x\"?>\n<!-- a --><!-- b -->\n",
 };
 
-TEST(Document_Root, ParGenReadersPassOverWhatPrecedesTheRoot)
+TEST(Document_Root, ProjectFileReadersPassOverWhatPrecedesTheRoot)
 {
     const QByteArray body = "<Par_Gen><MQTT_Server_URL>broker</MQTT_Server_URL>"
                             "<MQTT_Server_Port>8883</MQTT_Server_Port></Par_Gen><!--SW_VERSION = 1.002-->";
@@ -31,9 +32,16 @@ TEST(Document_Root, ParGenReadersPassOverWhatPrecedesTheRoot)
         sources.Topics = preamble
             + "<MQTT_Set_Topic><MQTT_Publish><row Topic='t' Retained='N' QoS='1' Mnemonic='d'/></MQTT_Publish>"
               "<MQTT_Subscribe/></MQTT_Set_Topic>";
+        // The topic editor reads the rows the compile takes.
+        Topic_Tables tables;
+        QString error;
+        ASSERT_TRUE(Load_Topic_Tables_Bytes(*sources.Topics, QStringLiteral("MQTT_Set_Topic.xml"), tables, &error))
+            << preamble.constData() << error.toStdString();
+        ASSERT_EQ(tables.Publish.size(), 1) << preamble.constData();
+        EXPECT_EQ(tables.Publish[0].Topic, QStringLiteral("t"));
+
         TBank1_Record bank1;
         TMQTT mqtt;
-        QString error;
         ASSERT_TRUE(Compile_Records(sources, bank1, mqtt, &error)) << error.toStdString();
         EXPECT_EQ(mqtt.Server_Address, "broker") << preamble.constData();
         EXPECT_EQ(mqtt.Server_Port, 8883) << preamble.constData();
