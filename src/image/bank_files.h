@@ -2,14 +2,14 @@
 // Writing bank1.bin and bank2.bin so that they change together or not at all.
 
 #include "image/compile_image.h"
+#include "project/project_layout.h"
 
 #include <QString>
 
 namespace velota {
 
-// The lock file beside bank 1 that serialises writers of one folder, and how
-// long a second writer waits for the first before giving up.
-inline constexpr const char* Bank_Lock_File_Name = ".bank_files.lock";
+// How long a second writer of one folder waits for the first to release the
+// folder's lock file (Bank_Lock_File_Name) before giving up.
 inline constexpr int Bank_Lock_Wait_Ms = 3000;
 
 // Writes both images to new temporary files beside the targets (creating the

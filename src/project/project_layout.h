@@ -25,6 +25,13 @@ inline const QString Updater_Folder_Name = QStringLiteral("updater");
 inline const QString Job_Checker_Name = QStringLiteral("velota-job-check");
 inline const QString Job_Checker_Log_File_Name = QStringLiteral("velota-job-check.log");
 
+// The lock file the bank writers hold in the folder they write.
+inline constexpr const char* Bank_Lock_File_Name = ".bank_files.lock";
+
+// Where a project file that could not be read is kept before the editor
+// writes its own in its place.
+QString Backup_File_Of(const QString& path);
+
 // The paths of one project's files; an empty project path gives empty paths,
 // so nothing is ever read from or written to the working folder by mistake.
 struct Project_Layout {

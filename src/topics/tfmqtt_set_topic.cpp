@@ -5,6 +5,7 @@
 #include "common/prompts.h"
 #include "common/safe_save.h"
 #include "lang/message_table.h"
+#include "project/project_layout.h"
 #include "common/paths.h"
 #include "topics/tftopicimport.h"
 #include "topics/tftopictemplate.h"
@@ -225,7 +226,7 @@ void TFMQTT_Set_Topic::showEvent(QShowEvent* event)
 
 QString TFMQTT_Set_Topic::Backup_File() const
 {
-    return state_.Files.Topic_File + QStringLiteral(".bak");
+    return Backup_File_Of(state_.Files.Topic_File);
 }
 
 void TFMQTT_Set_Topic::Open_Topics()
