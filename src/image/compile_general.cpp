@@ -28,6 +28,25 @@ public:
         return raw ? From_Utf8(raw) : QString();
     }
 
+    // A bank-1 text field keeps one byte per character and no more than its
+    // width; the compile notes a text it has to cut or change on the way.
+    template <std::size_t N>
+    void Put_Text(std::array<uint8_t, N>& field, PG_Key key, std::size_t width = N)
+    {
+        const QString text = Text(key);
+        Put_Bank1_Text(field, text, width);
+        if (std::size_t(text.size()) > std::min(width, N)) {
+            Note(key, Msg_Warn_Text_Cut, QString::number(std::min(width, N)));
+            return;
+        }
+        for (const QChar c : text) {
+            if (c.unicode() > 0xFF) {
+                Note(key, Msg_Warn_Text_Bytes);
+                return;
+            }
+        }
+    }
+
     // A text bound for bank 2, which holds UTF-8: the file passed the
     // well-formedness check, so its texts are valid UTF-8 as they stand.
     QByteArray Utf8(PG_Key key) const
@@ -174,7 +193,7 @@ bool Compile_General_Parameters(const ParGen_Texts& texts, TBank1_Record& b, TMQ
     Keys k(texts, notes);
 
     // The device name field always keeps its closing 0 byte.
-    Put_Bank1_Text(b.Device_Name, k.Text(K::Eth_Conn_Device_Name), b.Device_Name.size() - 1);
+    k.Put_Text(b.Device_Name, K::Eth_Conn_Device_Name, b.Device_Name.size() - 1);
     b.DHCP_Client_Flags = 0;
     if (k.Flag(K::Eth_Conn_DHCP_Cable))
         b.DHCP_Client_Flags |= 1u << 0;
@@ -234,8 +253,8 @@ bool Compile_General_Parameters(const ParGen_Texts& texts, TBank1_Record& b, TMQ
         b.WiFi_IP2_Subnet_Mask = {};
         b.WiFi_Gateway = {};
     }
-    Put_Bank1_Text(b.WiFi_SSID_Text, k.Text(K::WiFi_SSID));
-    Put_Bank1_Text(b.WiFi_Password_Text, k.Text(K::WiFi_PWD));
+    k.Put_Text(b.WiFi_SSID_Text, K::WiFi_SSID);
+    k.Put_Text(b.WiFi_Password_Text, K::WiFi_PWD);
     if (access_point) {
         b.WiFi_Security = uint8_t(k.Number(K::WiFi_Secure_Type));
         b.WiFi_DHCP_Server = uint8_t(k.Number(K::WiFi_EN_DHCP));

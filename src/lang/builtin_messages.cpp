@@ -426,6 +426,8 @@ const Builtin_Message Builtin_Messages[] = {
     {5309, "%1: %2 holds \"%3\", which the compile reads as off."},
     {5310, "The image changes with that save."},
     {5311, "%1: %2 is missing; the compile takes %3, while the parameter editor shows and saves \"%4\"."},
+    {5312, "%1: %2 holds \"%3\", longer than its field in the image: the image keeps only its first %4 characters."},
+    {5313, "%1: %2 holds \"%3\", with characters its field in the image cannot hold (one byte each): the device gets other characters in their place."},
     {5350, "!! [MQTT Publish] QoS must be 0, 1 or 2"},
     {5351, "!! [MQTT Subscribe] QoS must be 0, 1 or 2"},
     {5352, "!! [MQTT Publish] Topic must not hold the wildcards + or #"},

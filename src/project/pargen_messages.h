@@ -20,6 +20,8 @@ inline constexpr int Msg_Warn_Compile_Zero = 5308;      // %3 the text
 inline constexpr int Msg_Warn_Compile_Off = 5309;       // %3 the text
 inline constexpr int Msg_Warn_Image_Changes = 5310;     // appended to 5304
 inline constexpr int Msg_Warn_Missing_Differs = 5311;   // %3 the compile's default, %4 what the editor saves
+inline constexpr int Msg_Warn_Text_Cut = 5312;          // %3 the text, %4 how many characters the field keeps
+inline constexpr int Msg_Warn_Text_Bytes = 5313;        // %3 the text
 
 // The editor's range messages the compile repeats for the same fields: the
 // first byte of each address, the others follow one by one.

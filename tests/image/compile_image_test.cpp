@@ -1,6 +1,7 @@
 #include "common/xml_file.h"
 #include "image/bank2_layout.h"
 #include "image/compile_image.h"
+#include "image/pargen_changes.h"
 #include "image_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -185,6 +186,43 @@ TEST(Compile_General_Parameters, Bank2Fields)
     for (const int value : {o.Connect_Data.CleanSession, o.Connect_Data.WillFlag, o.Connect_Data.Will.QoS,
              o.Connect_Data.Will.Retained, o.onconnectFlag, o.onconnect.reteined})
         EXPECT_EQ(value, 0);
+}
+
+// A bank-1 text keeps one byte per character, cut at its field's width:
+// check says so, naming the key, rather than let the device get another text.
+TEST(ParGen_Changes, NamesTheBank1TextsTheImageCutsOrChanges)
+{
+    struct Case {
+        const char* what;
+        QByteArray pargen;
+        const char* warning; // part of the one warning expected; empty: none
+    };
+    const Case cases[] = {
+        {"a device name that fits", ParGen_Xml({{"Eth_Conn_Device_Name", QByteArray(31, 'd')}}), ""},
+        {"a device name one past its field", ParGen_Xml({{"Eth_Conn_Device_Name", QByteArray(32, 'd')}}),
+            "Eth_Conn_Device_Name holds \"dddddddddddddddddddddddddddddddd\", longer than its field in the image: "
+            "the image keeps only its first 31 characters."},
+        {"an SSID past its field", ParGen_Xml({{"WiFi_SSID", QByteArray(33, 's')}}), "only its first 32 characters"},
+        {"a Latin-1 SSID", ParGen_Xml({{"WiFi_SSID", "Caf\xC3\xA9"}}), ""},
+        {"an SSID beyond Latin-1", ParGen_Xml({{"WiFi_SSID", "Net \xE2\x98\x95"}}),
+            "WiFi_SSID holds \"Net \xE2\x98\x95\", with characters its field in the image cannot hold"},
+        {"a password beyond Latin-1", ParGen_Xml({{"WiFi_PWD", "\xCE\xB1\xCE\xB2"}}), "WiFi_PWD holds"},
+    };
+    for (const Case& c : cases) {
+        pugi::xml_document doc;
+        ASSERT_EQ(Load_Xml_Bytes(c.pargen, QStringLiteral("ParGen.xml"), doc, Blank_Texts::Keep).status, Xml_Status::Loaded);
+        QStringList found;
+        for (const QString& line : ParGen_Changes(doc, QStringLiteral("ParGen.xml"))) {
+            if (line.contains(QLatin1String("in the image")))
+                found << line;
+        }
+        if (QByteArray(c.warning).isEmpty()) {
+            EXPECT_TRUE(found.isEmpty()) << c.what << ": " << found.join('\n').toStdString();
+        } else {
+            ASSERT_EQ(found.size(), 1) << c.what << ": " << found.join('\n').toStdString();
+            EXPECT_TRUE(found[0].contains(QString::fromUtf8(c.warning))) << c.what << ": " << found[0].toStdString();
+        }
+    }
 }
 
 // A number the image cannot hold stops the compile with the editor's message
