@@ -2,7 +2,7 @@
 # those of the folders listed beside it, which all sit below it, so every
 # include points down and no change in a lower layer waits on a higher one.
 # A target may link only the targets of the same folders.
-set(VELOTA_LAYERS common lang project state image online commission params topics update app cli)
+set(VELOTA_LAYERS common lang project state image online commission params topics fleet update app cli)
 
 set(VELOTA_LAYER_common     "")
 set(VELOTA_LAYER_lang       common)
@@ -13,9 +13,10 @@ set(VELOTA_LAYER_online     common lang project state image)
 set(VELOTA_LAYER_commission common lang project state image online)
 set(VELOTA_LAYER_params     common lang project state image online commission)
 set(VELOTA_LAYER_topics     common lang project state image online commission params)
+set(VELOTA_LAYER_fleet      common lang project state image online commission params topics)
 set(VELOTA_LAYER_update     common lang project state image online commission params topics)
-set(VELOTA_LAYER_app        common lang project state image online commission params topics update)
-set(VELOTA_LAYER_cli        common lang project state image online commission params topics update app)
+set(VELOTA_LAYER_app        common lang project state image online commission params topics fleet update)
+set(VELOTA_LAYER_cli        common lang project state image online commission params topics fleet update app)
 
 # Includes that still point up while they are being moved, as
 # "file|folder": each entry is a debt, to be removed with the move.

@@ -5,61 +5,22 @@
 #include "lang/message_table.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
-
-#include <algorithm>
 
 namespace velota {
 
 int Create_New_Project(Session& state, const QString& name)
 {
-    if (name.isEmpty())
-        return 107;
+    if (const int failure = Project_Name_Failure(state.Projects_Dir, Load_Existing_Configuration(state.Projects_Dir), name))
+        return failure;
     const QString folder = Join_Path(state.Projects_Dir, name);
-    // Names differing only in letter case would name one folder on a file
-    // system blind to case, and Open could not tell them apart.
-    if (Is_Plain_Folder_Name(name)
-        && (QFileInfo(folder).isDir() || Search_Open_Conf(Load_Existing_Configuration(state.Projects_Dir), name) >= 0))
-        return 106;
-    // A name that would reach outside the projects folder is refused like
-    // any other name the file system cannot take.
-    if (!Is_Plain_Folder_Name(name) || !QDir().mkdir(folder))
+    if (!QDir().mkdir(folder))
         return 105;
     QDir().mkpath(Project_Layout(folder).Bin_Dir());
     state.Project_Name = name;
     state.Project_Path = folder;
     Set_Files(state);
     return 0;
-}
-
-QStringList Load_Existing_Configuration(const QString& projects_dir)
-{
-    // Folders and links to folders only: a FIFO, a socket or a dangling link
-    // opened as a project would only fail later, when its bin is written.
-    QStringList names;
-    QDirIterator it(projects_dir, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
-    while (it.hasNext()) {
-        it.next();
-        if (it.fileInfo().isDir())
-            names.append(it.fileName());
-    }
-    // The file system's order is arbitrary; ties in letter case are broken
-    // exactly so that the order never changes between listings.
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        const int folded = a.compare(b, Qt::CaseInsensitive);
-        return folded != 0 ? folded < 0 : a < b;
-    });
-    return names;
-}
-
-int Search_Open_Conf(const QStringList& names, const QString& name)
-{
-    for (int i = 0; i < names.size(); ++i) {
-        if (names[i].compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
 }
 
 QString Current_Project_Folder(const Session& state)

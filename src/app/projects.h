@@ -3,6 +3,7 @@
 
 #include "state/run_state.h"
 #include "common/paths.h" // Is_Plain_Folder_Name
+#include "project/project_names.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,12 +14,6 @@ namespace velota {
 // active, else the number of the message to show (107, 106 or 105). A name
 // equal to an existing project's ignoring letter case already exists.
 int Create_New_Project(Session& state, const QString& name);
-
-// The project folders (and links to folders), sorted by name ignoring letter case.
-QStringList Load_Existing_Configuration(const QString& projects_dir);
-
-// Index of the first entry equal to name ignoring letter case, or -1.
-int Search_Open_Conf(const QStringList& names, const QString& name);
 
 // The active project's folder name as the Open dialog looks it up.
 QString Current_Project_Folder(const Session& state);

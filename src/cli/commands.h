@@ -2,6 +2,7 @@
 // Commands of velota-cli. Each takes the arguments after its name and
 // returns the process exit code.
 
+#include <QString>
 #include <QStringList>
 #include <cstdio>
 
@@ -20,5 +21,18 @@ int Run_Dump(const QStringList& args);
 int Run_Check(const QStringList& args);
 int Run_Test_Connection(const QStringList& args);
 int Run_Topics(const QStringList& args);
+int Run_Fleet(const QStringList& args);
+int Run_Verify(const QStringList& args);
+
+// How long verify listens unless told.
+inline constexpr int Verify_Default_Seconds = 30;
+
+// The workspace's projects folder: workspace's, or the one the window
+// program uses when empty.
+QString Projects_Folder(const QString& workspace);
+
+// A project given on the command line: a path, or the name of one of the
+// workspace's projects.
+QString Project_Folder(const QString& projects_dir, const QString& project);
 
 } // namespace velota::cli

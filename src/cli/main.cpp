@@ -28,6 +28,16 @@ const Command Commands[] = {
         "Write the topic tables to DIR/MQTT_Publish.csv and DIR/MQTT_Subscribe.csv, or read them back; an import "
         "is checked as OK does and writes nothing when a row is refused.",
         velota::cli::Run_Topics},
+    {"fleet", "fleet generate TEMPLATE CSV [--out DIR]",
+        "Make one project per row of the device list CSV from the template project, each checked as check does; "
+        "nothing is written unless every row passes (--replace to replace existing projects).",
+        velota::cli::Run_Fleet},
+    {"", "fleet compile [PROJECT...]",
+        "Check and compile each project (default: every project of the workspace) and print a table.", velota::cli::Run_Fleet},
+    {"verify", "verify PROJECT [--for SECONDS]",
+        "Listen on the project's broker to its publish topics and list each row seen, its last payload and whether it "
+        "fits the row's template; publishes nothing. Exit 0 when every row was seen.",
+        velota::cli::Run_Verify},
 };
 
 void Print_Help(std::FILE* to)

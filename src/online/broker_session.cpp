@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <poll.h>
 #include <sys/socket.h>
 
@@ -27,6 +28,7 @@ struct Session_State {
     bool lost = false;     // the connection ended
     int verify_error = X509_V_OK; // first failure of the broker's certificate
     QStringList errors;    // the library's error lines, OpenSSL's among them
+    const Broker_Message_Sink* sink = nullptr; // where delivered messages go
 };
 
 int Verify_Callback(int ok, X509_STORE_CTX* store)
@@ -132,6 +134,14 @@ void On_Disconnect(mosquitto*, void* obj, int)
     static_cast<Session_State*>(obj)->lost = true;
 }
 
+void On_Message(mosquitto*, void* obj, const mosquitto_message* message)
+{
+    auto* state = static_cast<Session_State*>(obj);
+    if (state->sink && message && message->topic)
+        (*state->sink)(QByteArray(message->topic),
+            QByteArray(static_cast<const char*>(message->payload), message->payloadlen));
+}
+
 void On_Log(mosquitto*, void* obj, int level, const char* text)
 {
     if (level & MOSQ_LOG_ERR)
@@ -222,11 +232,14 @@ struct Mosq_Free {
     void operator()(mosquitto* m) const { mosquitto_destroy(m); }
 };
 
-} // namespace
+using Clock = std::chrono::steady_clock;
 
-Broker_Answer Test_Broker_Connection(const Broker_Settings& s, const std::atomic<bool>& cancel, int limit_ms)
+// Opens the session as the device would, up to the broker's CONNACK. An
+// answer when it could not; none once the broker accepted it, with mosq
+// holding the session.
+std::optional<Broker_Answer> Open_Session(const Broker_Settings& s, const std::atomic<bool>& cancel, int limit_ms,
+    Session_State& state, std::unique_ptr<mosquitto, Mosq_Free>& mosq)
 {
-    using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(limit_ms);
     if (s.Host.isEmpty())
         return Answer(Broker_Outcome::Failed, QStringLiteral("No broker address is set, so there is nothing to connect to."));
@@ -239,11 +252,9 @@ Broker_Answer Test_Broker_Connection(const Broker_Settings& s, const std::atomic
                            "it would be rejected (client ID rejected)."));
     std::call_once(Library_Once, [] { mosquitto_lib_init(); });
 
-    Session_State state;
     // An empty client ID with clean session lets the library pick one, as a
     // broker would for the device.
-    std::unique_ptr<mosquitto, Mosq_Free> mosq(
-        mosquitto_new(s.Client_ID.isEmpty() ? nullptr : s.Client_ID.constData(), s.Clean_Session, &state));
+    mosq.reset(mosquitto_new(s.Client_ID.isEmpty() ? nullptr : s.Client_ID.constData(), s.Clean_Session, &state));
     if (!mosq)
         return Answer(Broker_Outcome::Failed, QStringLiteral("The MQTT library could not start a session."));
     mosquitto_int_option(mosq.get(), MOSQ_OPT_PROTOCOL_VERSION,
@@ -251,6 +262,7 @@ Broker_Answer Test_Broker_Connection(const Broker_Settings& s, const std::atomic
     mosquitto_connect_callback_set(mosq.get(), On_Connect);
     mosquitto_disconnect_callback_set(mosq.get(), On_Disconnect);
     mosquitto_log_callback_set(mosq.get(), On_Log);
+    mosquitto_message_callback_set(mosq.get(), On_Message);
     if (!s.Username.isEmpty() || !s.Password.isEmpty())
         mosquitto_username_pw_set(mosq.get(), s.Username.isEmpty() ? nullptr : s.Username.constData(),
             s.Password.isEmpty() ? nullptr : s.Password.constData());
@@ -339,20 +351,70 @@ Broker_Answer Test_Broker_Connection(const Broker_Settings& s, const std::atomic
     if (state.connack != 0)
         return Answer(Broker_Outcome::Broker_Refusal,
             QStringLiteral("The broker at %1 refused the connection: %2.").arg(Where(s), Connack_Reason(state.connack)));
+    return std::nullopt;
+}
 
-    // Connected: say goodbye properly so the broker sends no will.
-    mosquitto_disconnect(mosq.get());
+// Says goodbye properly, so the broker sends no will.
+void Close_Session(mosquitto* mosq, Session_State& state)
+{
+    mosquitto_disconnect(mosq);
     const auto goodbye = Clock::now() + std::chrono::seconds(2);
     while (!state.lost && Clock::now() < goodbye) {
+        if (mosquitto_loop(mosq, 100, 1) != MOSQ_ERR_SUCCESS)
+            break;
+    }
+}
+
+QString Connected_Sentence(const Broker_Settings& s)
+{
+    const char* level = s.Protocol_Level == 3 ? "MQTT 3.1" : s.Protocol_Level == 5 ? "MQTT 5" : "MQTT 3.1.1";
+    return QStringLiteral("Connected to %1 with %2 (protocol level %3)%4, then disconnected cleanly.")
+        .arg(Where(s), QLatin1String(level))
+        .arg(s.Protocol_Level)
+        .arg(s.Tls ? QStringLiteral(" over TLS") : QString());
+}
+
+} // namespace
+
+Broker_Answer Test_Broker_Connection(const Broker_Settings& s, const std::atomic<bool>& cancel, int limit_ms)
+{
+    Session_State state;
+    std::unique_ptr<mosquitto, Mosq_Free> mosq;
+    if (std::optional<Broker_Answer> failed = Open_Session(s, cancel, limit_ms, state, mosq))
+        return *failed;
+    Close_Session(mosq.get(), state);
+    return Answer(Broker_Outcome::Connected, Connected_Sentence(s));
+}
+
+Broker_Answer Watch_Broker_Topics(const Broker_Settings& s, const QList<QByteArray>& filters,
+    const std::atomic<bool>& cancel, int listen_ms, const Broker_Message_Sink& sink, int limit_ms)
+{
+    Session_State state;
+    std::unique_ptr<mosquitto, Mosq_Free> mosq;
+    if (std::optional<Broker_Answer> failed = Open_Session(s, cancel, limit_ms, state, mosq))
+        return *failed;
+    state.sink = &sink;
+    for (const QByteArray& filter : filters)
+        mosquitto_subscribe(mosq.get(), nullptr, filter.constData(), 0);
+    const auto end = Clock::now() + std::chrono::milliseconds(listen_ms);
+    bool cancelled = false;
+    while (Clock::now() < end && !state.lost) {
+        if (cancel.load()) {
+            cancelled = true;
+            break;
+        }
         if (mosquitto_loop(mosq.get(), 100, 1) != MOSQ_ERR_SUCCESS)
             break;
     }
-    const char* level = s.Protocol_Level == 3 ? "MQTT 3.1" : s.Protocol_Level == 5 ? "MQTT 5" : "MQTT 3.1.1";
-    return Answer(Broker_Outcome::Connected,
-        QStringLiteral("Connected to %1 with %2 (protocol level %3)%4, then disconnected cleanly.")
-            .arg(Where(s), QLatin1String(level))
-            .arg(s.Protocol_Level)
-            .arg(s.Tls ? QStringLiteral(" over TLS") : QString()));
+    const bool lost = state.lost;
+    state.sink = nullptr;
+    Close_Session(mosq.get(), state);
+    if (cancelled)
+        return Answer(Broker_Outcome::Cancelled, QStringLiteral("The test was cancelled."));
+    if (lost)
+        return Answer(Broker_Outcome::Failed,
+            QStringLiteral("The broker at %1 closed the connection before the time was over.").arg(Where(s)));
+    return Answer(Broker_Outcome::Connected, Connected_Sentence(s));
 }
 
 } // namespace velota::online

@@ -3,6 +3,7 @@
 // instead of failing the whole program.
 #include "online/online.h"
 
+#include "lang/message_table.h"
 #include "online/broker_words.h"
 
 #include <QCoreApplication>
@@ -94,6 +95,15 @@ Broker_Answer Test_Broker_Connection(const Broker_Settings& settings, const std:
         return online::Worded(m.Table->Test_Broker_Connection(settings, cancel, limit_ms));
     return Broker_Answer {Broker_Outcome::Failed,
         QStringLiteral("The broker test cannot run: its library could not be loaded (%1).").arg(m.Error)};
+}
+
+Broker_Answer Watch_Broker_Topics(const Broker_Settings& settings, const QList<QByteArray>& filters,
+    const std::atomic<bool>& cancel, int listen_ms, const Broker_Message_Sink& sink, int limit_ms)
+{
+    const online::Loaded& m = online::Module();
+    if (m.Table)
+        return online::Worded(m.Table->Watch_Broker_Topics(settings, filters, cancel, listen_ms, sink, limit_ms));
+    return Broker_Answer {Broker_Outcome::Failed, Msg(Msg_Watch_Not_Loaded).arg(m.Error)};
 }
 
 QString Fetch_Version_Reply(const QString& url, int timeout_ms)

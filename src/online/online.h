@@ -29,15 +29,19 @@ Tls_Report Check_Tls_Texts(const QString& server_cert, const QString& client_cer
     const QString& key_password, const QDateTime& now);
 Broker_Answer Test_Broker_Connection(const Broker_Settings& settings, const std::atomic<bool>& cancel, int limit_ms);
 QString Fetch_Version_Reply(const QString& url, int timeout_ms);
+Broker_Answer Watch_Broker_Topics(const Broker_Settings& settings, const QList<QByteArray>& filters,
+    const std::atomic<bool>& cancel, int listen_ms, const Broker_Message_Sink& sink, int limit_ms);
 
 // What the module hands out. Interface is raised whenever the table changes,
 // so that a module from another build is refused instead of misread.
-inline constexpr int Interface = 2;
+inline constexpr int Interface = 3;
 struct Functions {
     int Interface;
     Tls_Report (*Check_Tls_Texts)(const QString&, const QString&, const QString&, const QString&, const QDateTime&);
     Broker_Answer (*Test_Broker_Connection)(const Broker_Settings&, const std::atomic<bool>&, int);
     QString (*Fetch_Version_Reply)(const QString&, int);
+    Broker_Answer (*Watch_Broker_Topics)(const Broker_Settings&, const QList<QByteArray>&, const std::atomic<bool>&, int,
+        const Broker_Message_Sink&, int);
 };
 
 // The module's file name and the name of the function that gives its table.

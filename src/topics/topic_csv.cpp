@@ -198,18 +198,6 @@ int Row_Failure(Topic_Grid_Kind kind, const QStringList& fields)
     return Subscribe_Row_Failure(Subscribe_Row_From(fields));
 }
 
-// A character the project file cannot carry: its save would fail later.
-int Unsavable_Field(const QStringList& fields)
-{
-    for (int f = 0; f < fields.size(); ++f) {
-        for (QChar ch : fields[f]) {
-            const char16_t u = ch.unicode();
-            if ((u < 0x20 && u != '\t' && u != '\n' && u != '\r') || u == 0xFFFE || u == 0xFFFF)
-                return f;
-        }
-    }
-    return -1;
-}
 
 Import_Plan Refuse(Import_Plan plan, const QString& name, const QString& why)
 {
@@ -243,6 +231,36 @@ QByteArray Topic_Csv(Topic_Grid_Kind kind, const Text_Grid& grid)
     return out;
 }
 
+int Unsavable_Field(const QStringList& fields)
+{
+    for (int f = 0; f < fields.size(); ++f) {
+        for (QChar ch : fields[f]) {
+            const char16_t u = ch.unicode();
+            if ((u < 0x20 && u != '\t' && u != '\n' && u != '\r') || u == 0xFFFE || u == 0xFFFF)
+                return f;
+        }
+    }
+    return -1;
+}
+
+bool Read_Csv_Rows(const QByteArray& bytes, QList<QStringList>& rows, QString& error)
+{
+    const QByteArray body = bytes.startsWith(Byte_Order_Mark) ? bytes.mid(Byte_Order_Mark.size()) : bytes;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    (void)QString(utf8.decode(body));
+    if (utf8.hasError()) {
+        error = QStringLiteral("not UTF-8 text; save it from the spreadsheet as CSV UTF-8");
+        return false;
+    }
+    Records records;
+    if (!Parse_Csv(body, records, error))
+        return false;
+    rows = std::move(records.Rows);
+    return true;
+}
+
+QString Csv_Cell_Text(const QString& cell) { return Unprotected_Cell(cell); }
+
 bool Import_Plan::Applicable() const { return Error.isEmpty() && Count(Import_Change::Refused) == 0; }
 
 int Import_Plan::Count(Import_Change change) const
@@ -257,15 +275,9 @@ Import_Plan Plan_Topic_Import(Topic_Grid_Kind kind, const QByteArray& bytes, con
 {
     Import_Plan plan;
     plan.Kind = kind;
-    QByteArray body = bytes.startsWith(Byte_Order_Mark) ? bytes.mid(Byte_Order_Mark.size()) : bytes;
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    (void)QString(utf8.decode(body));
-    if (utf8.hasError())
-        return Refuse(plan, name, QStringLiteral("not UTF-8 text; save it from the spreadsheet as CSV UTF-8"));
-
     Records records;
     QString error;
-    if (!Parse_Csv(body, records, error))
+    if (!Read_Csv_Rows(bytes, records.Rows, error))
         return Refuse(plan, name, error);
     if (records.Rows.isEmpty())
         return Refuse(plan, name, QStringLiteral("the file is empty; its first row must name the columns"));

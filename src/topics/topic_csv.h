@@ -26,6 +26,20 @@ QStringList Topic_Attribute_Names(Topic_Grid_Kind kind);
 // export, import and export again give the same file.
 QByteArray Topic_Csv(Topic_Grid_Kind kind, const Text_Grid& grid);
 
+// A spreadsheet file as rows of cell texts: UTF-8 with or without a
+// byte-order mark, comma or semicolon as its first line uses, quoting as RFC
+// 4180. Every row is kept, the header too; cells as written (see
+// Csv_Cell_Text). False with the reason in error.
+bool Read_Csv_Rows(const QByteArray& bytes, QList<QStringList>& rows, QString& error);
+
+// A cell's text without the one leading single quote an export puts before
+// a cell that a spreadsheet would run as a formula.
+QString Csv_Cell_Text(const QString& cell);
+
+// The first cell holding a character the project file cannot carry (its
+// save would fail later), or -1.
+int Unsavable_Field(const QStringList& fields);
+
 // A spreadsheet file is read whole, never more than a project file may hold.
 inline constexpr qint64 Topic_Csv_Max_Size = Topic_File_Max_Size;
 

@@ -35,12 +35,15 @@ complete_line() {
 }
 
 p=$data/velota/PROJECTS
-complete_line "velota-cli " messages compile dump check test-connection topics --help --version
+complete_line "velota-cli " messages compile dump check test-connection topics fleet verify --help --version
 complete_line "velota-cli --v" --version
 complete_line "velota-cli t" test-connection topics
 complete_line "velota-cli topics " export import
 complete_line "velota-cli compile --" --out
 complete_line "velota-cli check $p/P" "$p/Plant" "$p/Pump station"
 complete_line "velota-cli topics export $p/O" "$p/Other"
+complete_line "velota-cli fleet " generate compile
+complete_line "velota-cli fleet generate --r" --replace
+complete_line "velota-cli verify $p/Pl" "$p/Plant"
 complete_line "velota-cli messages " 
 exit $fail
