@@ -20,5 +20,7 @@ int Run_Dump(const QStringList& args);
 int Run_Check(const QStringList& args);
 int Run_Test_Connection(const QStringList& args);
 int Run_Topics(const QStringList& args);
+int Run_Diff(const QStringList& args);
+int Run_Report(const QStringList& args);
 
 } // namespace velota::cli

@@ -35,7 +35,7 @@ complete_line() {
 }
 
 p=$data/velota/PROJECTS
-complete_line "velota-cli " messages compile dump check test-connection topics --help --version
+complete_line "velota-cli " messages compile dump check test-connection topics diff report --help --version
 complete_line "velota-cli --v" --version
 complete_line "velota-cli t" test-connection topics
 complete_line "velota-cli topics " export import
@@ -43,4 +43,7 @@ complete_line "velota-cli compile --" --out
 complete_line "velota-cli check $p/P" "$p/Plant" "$p/Pump station"
 complete_line "velota-cli topics export $p/O" "$p/Other"
 complete_line "velota-cli messages " 
+complete_line "velota-cli diff $p/O" "$p/Other"
+complete_line "velota-cli report $p/Other --" --out
+complete_line "velota-cli diff $p/Other $p/Pl" "$p/Plant"
 exit $fail
