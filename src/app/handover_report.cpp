@@ -119,9 +119,12 @@ QList<Report_Section> Panels_Of(const ParGen& values)
     const Row_Shape* shapes = Row_Shapes();
     for (int r = 0; r < PG_Row_Count; ++r) {
         const Row_Shape& shape = shapes[r];
-        if (shape.kind == Kind::Heading)
+        // Headings hold no value; rows without a caption are the ones the
+        // editor never shows in this product.
+        const QString caption = Caption_Of(shape);
+        if (shape.kind == Kind::Heading || caption.isEmpty())
             continue;
-        panels[Row_Panel(shape.row) - 1].Lines.append({Caption_Of(shape), Row_Value(values, shape)});
+        panels[Row_Panel(shape.row) - 1].Lines.append({caption, Row_Value(values, shape)});
     }
     return panels;
 }
@@ -235,7 +238,7 @@ QString Html_Text(const QString& text)
 
 void Html_Lines(QString& html, const QList<Report_Line>& lines)
 {
-    html += QLatin1String("<table class=\"lines\" cellspacing=\"0\" cellpadding=\"3\">\n");
+    html += QLatin1String("<table class=\"lines\" width=\"100%\" cellspacing=\"0\" cellpadding=\"3\">\n");
     for (const Report_Line& line : lines)
         html += QStringLiteral("<tr><td class=\"caption\">%1</td><td>%2</td></tr>\n")
                     .arg(Html_Text(line.Caption), Html_Text(line.Value));
@@ -301,7 +304,7 @@ QString Report_Html(const Report_Content& content)
     for (const Report_Section& panel : content.Panels)
         Html_Section(html, panel);
     for (const Report_Table& table : content.Tables) {
-        html += QStringLiteral("<h2>%1</h2>\n<table cellspacing=\"0\" cellpadding=\"2\">\n<tr>").arg(Html_Text(table.Caption));
+        html += QStringLiteral("<h2>%1</h2>\n<table width=\"100%\" cellspacing=\"0\" cellpadding=\"2\">\n<tr>").arg(Html_Text(table.Caption));
         for (const QString& header : table.Headers)
             html += QStringLiteral("<th>%1</th>").arg(Html_Text(header));
         html += QLatin1String("</tr>\n");

@@ -53,6 +53,9 @@ Changes_View::Changes_View(QWidget* parent) : QWidget(parent)
     layout->addLayout(top);
     layout->addWidget(L_Changes);
     layout->addWidget(M_Changes);
+    M_Changes->setTabChangesFocus(true);
+    setTabOrder(CB_Kept_Updates, Btn_Send_Again);
+    setTabOrder(Btn_Send_Again, M_Changes);
     connect(CB_Kept_Updates, &QComboBox::currentIndexChanged, this, &Changes_View::Refresh);
     connect(Btn_Send_Again, &QPushButton::clicked, this, [this] {
         if (compared_)
