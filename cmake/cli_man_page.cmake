@@ -54,7 +54,7 @@ velota\\-cli \\- the non\\-window functions of velota, for scripts and translato
 ${synopsis}
 .SH DESCRIPTION
 .B velota\\-cli
-compiles, checks and dumps the projects that
+compiles, checks, compares, dumps and reports on the projects that
 .BR velota (1)
 edits, tests their broker connection, exports and imports their topic tables,
 and prints the built\\-in message table for translators.

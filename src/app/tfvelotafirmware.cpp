@@ -2,6 +2,8 @@
 
 #include "app/maker_addresses.h"
 #include "app/projects.h"
+#include "app/report_button.h"
+#include "app/report_messages.h"
 #include "app/settings.h"
 #include "app/tfabout.h"
 #include "app/tfnew_project.h"
@@ -109,6 +111,9 @@ TFVelotaFirmWare::TFVelotaFirmWare(Run_State state, QWidget* parent)
     Btn_Set_Communication = Step_Button("Btn_Set_Communication", Main_Button::Set_Communication);
     Btn_MQTT_Set_Topic = Step_Button("Btn_MQTT_Set_Topic", Main_Button::MQTT_Set_Topic);
     Btn_Update_Device = Step_Button("Btn_Update_Device", Main_Button::Update_Device);
+    Btn_Handover_Report = new QPushButton(this);
+    Btn_Handover_Report->setObjectName(QStringLiteral("Btn_Handover_Report"));
+    connect(Btn_Handover_Report, &QPushButton::clicked, this, [this] { Write_Report_Of_Open_Project(this, state_); });
     L_Web = new QLabel(this);
     L_Web->setObjectName(QStringLiteral("L_Web"));
     connect(L_Web, &QLabel::linkActivated, this, &TFVelotaFirmWare::Open_Link);
@@ -150,6 +155,7 @@ TFVelotaFirmWare::TFVelotaFirmWare(Run_State state, QWidget* parent)
     steps->addWidget(Btn_MQTT_Set_Topic, 2, 1);
     steps->addWidget(L_Step[3], 3, 0);
     steps->addWidget(Btn_Update_Device, 3, 1);
+    steps->addWidget(Btn_Handover_Report, 3, 2);
     steps->addWidget(L_Web, 3, 3, Qt::AlignRight);
 
     auto* rule = new QFrame(this);
@@ -206,6 +212,8 @@ void TFVelotaFirmWare::Set_Lang()
     Btn_MQTT_Set_Topic->setToolTip(Msg(25));
     Btn_Update_Device->setText(Msg(17));
     Btn_Update_Device->setToolTip(Msg(26));
+    Btn_Handover_Report->setText(Msg(Msg_Report_Button));
+    Btn_Handover_Report->setToolTip(Msg(Msg_Report_Button_Hint));
     for (std::size_t i = 0; i < sibling_buttons_.size(); ++i)
         sibling_buttons_[i]->setToolTip(Msg(27 + int(i)));
     Refresh_Frame();
@@ -305,6 +313,7 @@ void TFVelotaFirmWare::Refresh_Frame()
     L_Conf_Line2->setToolTip(
         state_.Project_Name.isEmpty() ? QString() : Qt::convertFromPlainText(state_.Project_Name, Qt::WhiteSpaceNoWrap));
     Elide_Frame_Name();
+    Btn_Handover_Report->setVisible(state_.Project_Open());
 }
 
 void TFVelotaFirmWare::Elide_Frame_Name()

@@ -104,6 +104,7 @@ private:
     QPushButton* Btn_Set_Communication;
     QPushButton* Btn_MQTT_Set_Topic;
     QPushButton* Btn_Update_Device;
+    QPushButton* Btn_Handover_Report;
     QLabel* L_Web;
     std::vector<QPushButton*> sibling_buttons_;
 

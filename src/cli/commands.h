@@ -34,5 +34,7 @@ QString Projects_Folder(const QString& workspace);
 // A project given on the command line: a path, or the name of one of the
 // workspace's projects.
 QString Project_Folder(const QString& projects_dir, const QString& project);
+int Run_Diff(const QStringList& args);
+int Run_Report(const QStringList& args);
 
 } // namespace velota::cli

@@ -4,11 +4,13 @@
 #include "state/run_state.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QStringList>
 
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <memory>
 
 namespace {
 
@@ -38,6 +40,14 @@ const Command Commands[] = {
         "Listen on the project's broker to its publish topics and list each row seen, its last payload and whether it "
         "fits the row's template; publishes nothing. Exit 0 when every row was seen.",
         velota::cli::Run_Verify},
+    {"diff", "diff A B",
+        "Show what the images of A and B set differently, A and B each a project folder or a folder holding "
+        "bank1.bin and bank2.bin; exit 0 when identical, 1 when they differ, 2 when either cannot be read.",
+        velota::cli::Run_Diff},
+    {"report", "report PROJECT_DIR --out FILE",
+        "Write the project's handover report to FILE, as PDF when it ends in .pdf and as HTML when it ends in .html; "
+        "passwords and private keys appear only as set or not set.",
+        velota::cli::Run_Report},
 };
 
 void Print_Help(std::FILE* to)
@@ -53,8 +63,17 @@ void Print_Help(std::FILE* to)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments();
+    // Only the report lays out pages, which takes fonts and so Qt Gui; it
+    // needs no display.
+    std::unique_ptr<QCoreApplication> app;
+    if (argc > 1 && std::strcmp(argv[1], "report") == 0) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QStringList args = app->arguments();
     args.removeFirst();
     if (args.isEmpty()) {
         Print_Help(stderr);

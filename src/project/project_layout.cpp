@@ -18,6 +18,8 @@ QString Project_Layout::Bin_Dir() const { return In_Folder(Folder, Bin_Folder_Na
 QString Project_Layout::Bank1_File() const { return Bank1_File_In(Bin_Dir()); }
 QString Project_Layout::Bank2_File() const { return Bank2_File_In(Bin_Dir()); }
 
+QString Project_Layout::History_Dir() const { return In_Folder(Folder, History_Folder_Name); }
+
 QString Backup_File_Of(const QString& path) { return path.isEmpty() ? QString() : path + QStringLiteral(".bak"); }
 
 QString Bank1_File_In(const QString& folder) { return In_Folder(folder, Bank1_File_Name); }

@@ -13,6 +13,12 @@ inline const QString Bin_Folder_Name = QStringLiteral("bin");
 inline const QString Bank1_File_Name = QStringLiteral("bank1.bin");
 inline const QString Bank2_File_Name = QStringLiteral("bank2.bin");
 
+// What each successful update sent, kept inside the project so that a copy
+// or an archive of the folder carries it: one folder per update under
+// history/, holding the bank pair and the record of the update.
+inline const QString History_Folder_Name = QStringLiteral("history");
+inline const QString History_Record_File_Name = QStringLiteral("update.xml");
+
 // The tool's settings file in the workspace, and the updater's job file
 // beside the updater.
 inline const QString Settings_File_Name = QStringLiteral("Velota.xml");
@@ -45,6 +51,7 @@ struct Project_Layout {
     QString Bin_Dir() const;
     QString Bank1_File() const;
     QString Bank2_File() const;
+    QString History_Dir() const;
 };
 
 // Bank files written into another folder (velota-cli compile --out).

@@ -6,6 +6,9 @@
 #include "common/paths.h"
 #include "common/prompts.h"
 #include "lang/message_table.h"
+#include "image/bank_diff.h"
+#include "project/update_history.h"
+#include "update/changes_view.h"
 #include "update/icmp_echo_client.h"
 #include "update/start_program.h"
 #include "update/update_job.h"
@@ -30,7 +33,7 @@ TFBoot::TFBoot(Run_State& state, QWidget* parent)
     , state_(state)
     , echo_factory_([] { return std::make_unique<Icmp_Echo_Client>(); })
     , env_factory_(Real_Ping_Environment)
-    , starter_([](const QString& path) { Start_Program(path, QString(), false); })
+    , runner_([](const QString& path) { return Start_Program(path, QString(), false).Succeeded(); })
     , checker_starter_([](const QString& path, const QString& job) { Start_Program(path, QStringList {job}, false); })
 {
     setObjectName(QStringLiteral("TFBoot"));
@@ -59,6 +62,8 @@ TFBoot::TFBoot(Run_State& state, QWidget* parent)
         E_IP[i] = new QLineEdit(QStringLiteral("0"), P_Address);
         E_IP[i]->setObjectName(QStringLiteral("E_IP%1").arg(i + 1));
         E_IP[i]->installEventFilter(this);
+        connect(E_IP[i], &QLineEdit::textChanged, this,
+            [this] { V_Changes->Set_Device_Address(Join_Address_Fields(Fields())); });
         fields->addWidget(E_IP[i]);
     }
     address->addLayout(fields);
@@ -89,6 +94,10 @@ TFBoot::TFBoot(Run_State& state, QWidget* parent)
     CB_Dry_Run->setObjectName(QStringLiteral("CB_Dry_Run"));
     options->addWidget(CB_Dry_Run);
 
+    V_Changes = new Changes_View(this);
+    outer->addWidget(V_Changes);
+    connect(V_Changes, &Changes_View::Send_Again_Requested, this, &TFBoot::Send_Again);
+
     // Panels of the serial update and the device search; never shown here.
     P_Serial = make_panel("P_Serial");
     P_Search = make_panel("P_Search");
@@ -116,7 +125,8 @@ TFBoot::TFBoot(Run_State& state, QWidget* parent)
     setTabOrder(E_IP[3], CB_Update_Options);
     setTabOrder(CB_Update_Options, CB_Update_Option_Read_Back);
     setTabOrder(CB_Update_Option_Read_Back, CB_Dry_Run);
-    setTabOrder(CB_Dry_Run, Btn_Cancel);
+    setTabOrder(CB_Dry_Run, V_Changes);
+    setTabOrder(V_Changes, Btn_Cancel);
     setTabOrder(Btn_Cancel, Btn_Execute);
 
     Set_Lang();
@@ -144,6 +154,7 @@ void TFBoot::Set_Lang()
     Btn_Cancel->setToolTip(Msg(1034));
     Btn_Execute->setText(Msg(1020));
     Btn_Execute->setToolTip(Msg(1035));
+    V_Changes->Set_Lang();
     Name_Controls(this);
 }
 
@@ -164,6 +175,15 @@ void TFBoot::showEvent(QShowEvent* event)
     CB_Update_Options->setCurrentIndex(option >= 0 && option < CB_Update_Options->count() ? option : 0);
     CB_Update_Option_Read_Back->setChecked(state_.Read_Back_Enabled);
     CB_Dry_Run->setChecked(false);
+    // What this update sends, to compare with what was sent before.
+    std::optional<Image_Content> current;
+    Bank_Images images;
+    Image_Content content;
+    if (Read_Bank_Pair(state_.Bank1_File(), state_.Bank2_File(), images, nullptr)
+        && Read_Image_Content(images, content, nullptr))
+        current = std::move(content);
+    V_Changes->Set_Project(state_.Project_Path, current);
+    V_Changes->Set_Device_Address(Join_Address_Fields(Fields()));
     QDialog::showEvent(event);
     E_IP[0]->setFocus();
 }
@@ -192,7 +212,16 @@ Address_Fields TFBoot::Fields() const
     return {E_IP[0]->text(), E_IP[1]->text(), E_IP[2]->text(), E_IP[3]->text()};
 }
 
-void TFBoot::Execute_Update()
+void TFBoot::Execute_Update() { Execute(nullptr); }
+
+void TFBoot::Send_Again(const Sent_Update& kept)
+{
+    // The view's own copy may be replaced while the update runs.
+    const Sent_Update chosen = kept;
+    Execute(&chosen);
+}
+
+void TFBoot::Execute(const Sent_Update* kept)
 {
     // Events are handled while the check waits; a second press must not
     // start a second check inside the first.
@@ -200,6 +229,10 @@ void TFBoot::Execute_Update()
         return;
     const QString address_text = Join_Address_Fields(Fields());
     const int option = CB_Update_Options->currentIndex();
+    // A kept pair is sent as it was: its two banks, without the firmware.
+    const int job_option = kept ? int(Configuration_Only) : option;
+    const Job_Banks banks = kept ? Job_Banks{kept->Bank1_File(), kept->Bank2_File()}
+                                 : Job_Banks{state_.Bank1_File(), state_.Bank2_File()};
     const bool read_back = CB_Update_Option_Read_Back->isChecked();
     const bool dry_run = CB_Dry_Run->isChecked();
 
@@ -219,7 +252,7 @@ void TFBoot::Execute_Update()
 
     // The updater could not write a firmware that is not there; say so before
     // the check, the job and the updater.
-    const QString firmware = Missing_Firmware(state_, option);
+    const QString firmware = Missing_Firmware(state_, job_option);
     if (!firmware.isEmpty()) {
         Show_Error(Missing_Firmware_Text(firmware));
         return;
@@ -255,14 +288,25 @@ void TFBoot::Execute_Update()
     }
     Remember_Update_Choices(state_, address_text, option, read_back);
     QString error;
-    if (!Compile_XML_Parameter_New_Boot(state_, address_text, option, read_back, &error)) {
+    if (!Compile_XML_Parameter_New_Boot(state_, address_text, job_option, read_back, banks, &error)) {
         Show_Error(error);
         return;
     }
-    if (dry_run)
+    if (dry_run) {
         checker_starter_(checker, Join_Path(state_.Updater_Folder(), Job_File_Name));
-    else
-        starter_(updater);
+        return;
+    }
+    // The pair is read before the updater runs: what is kept is what it was handed.
+    Bank_Images sent;
+    const bool have_pair = Read_Bank_Pair(banks.Bank1_File, banks.Bank2_File, sent, &error);
+    if (!runner_(updater) || state_.Project_Path.isEmpty())
+        return;
+    const Sent_Update record{QString(), QDateTime::currentDateTimeUtc(), address_text, job_option, read_back};
+    if (!have_pair || !Keep_Sent_Update(state_.Project_Path, sent.Bank1, sent.Bank2, record, &error)) {
+        Show_Warning(Msg(Msg_Update_Not_Kept).arg(error));
+        return;
+    }
+    V_Changes->Reload();
 }
 
 } // namespace velota

@@ -20,11 +20,15 @@ namespace velota {
 
 struct Run_State;
 class Title_Panel;
+class Changes_View;
+struct Sent_Update;
 
 class TFBoot : public QDialog {
     Q_OBJECT
 public:
     using Updater_Starter = std::function<void(const QString& program_path)>;
+    // Runs the updater and says whether it reported success.
+    using Updater_Runner = std::function<bool(const QString& program_path)>;
     // The dry run: the job checker and the job it is to check.
     using Checker_Starter = std::function<void(const QString& program_path, const QString& job_path)>;
 
@@ -39,13 +43,22 @@ public:
     // how the updater is started. The defaults are the real ones.
     void Set_Echo_Client_Factory(Echo_Client_Factory factory) { echo_factory_ = std::move(factory); }
     void Set_Ping_Environment_Factory(std::function<Ping_Environment()> factory) { env_factory_ = std::move(factory); }
-    void Set_Updater_Starter(Updater_Starter starter) { starter_ = std::move(starter); }
+    void Set_Updater_Starter(Updater_Starter starter)
+    {
+        runner_ = [starter = std::move(starter)](const QString& path) {
+            starter(path);
+            return false;
+        };
+    }
+    void Set_Updater_Runner(Updater_Runner runner) { runner_ = std::move(runner); }
     void Set_Checker_Starter(Checker_Starter starter) { checker_starter_ = std::move(starter); }
 
     int ping_res() const { return ping_.ping_res; }
 
     // The Execute Update Firmware button.
     void Execute_Update();
+    // Send again: a kept bank pair as it was sent, through the same check.
+    void Send_Again(const Sent_Update& kept);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -54,12 +67,13 @@ protected:
 
 private:
     Address_Fields Fields() const;
+    void Execute(const Sent_Update* kept);
 
     Run_State& state_;
     Ping_Check ping_;
     Echo_Client_Factory echo_factory_;
     std::function<Ping_Environment()> env_factory_;
-    Updater_Starter starter_;
+    Updater_Runner runner_;
     Checker_Starter checker_starter_;
     bool checking_ = false;
     bool closed_during_check_ = false;
@@ -79,6 +93,7 @@ private:
     QCheckBox* CB_Dry_Run;
     QPushButton* Btn_Cancel;
     QPushButton* Btn_Execute;
+    Changes_View* V_Changes;
 };
 
 } // namespace velota

@@ -53,6 +53,12 @@ void Add_Operation(pugi::xml_node operations, const Operation_Values& v, bool re
 
 QByteArray Update_Job_Document(const Session& state, const QString& address_text, int option, bool read_back)
 {
+    return Update_Job_Document(state, address_text, option, read_back, {state.Bank1_File(), state.Bank2_File()});
+}
+
+QByteArray Update_Job_Document(
+    const Session& state, const QString& address_text, int option, bool read_back, const Job_Banks& banks)
+{
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child("Ethernet_Update");
     Add_Text(root, "Version", "1000");
@@ -73,8 +79,8 @@ QByteArray Update_Job_Document(const Session& state, const QString& address_text
             read_back);
     }
     if (option == Firmware_And_Configuration || option == Configuration_Only) {
-        Add_Operation(operations, {state.Bank1_File(), "0x07000", "2", "0", "0"}, read_back);
-        Add_Operation(operations, {state.Bank2_File(), "0x80000", "2", "0", "1"}, read_back);
+        Add_Operation(operations, {banks.Bank1_File, "0x07000", "2", "0", "0"}, read_back);
+        Add_Operation(operations, {banks.Bank2_File, "0x80000", "2", "0", "1"}, read_back);
     }
     return Xml_To_Bytes(doc);
 }
@@ -82,8 +88,15 @@ QByteArray Update_Job_Document(const Session& state, const QString& address_text
 bool Compile_XML_Parameter_New_Boot(
     const Session& state, const QString& address_text, int option, bool read_back, QString* error)
 {
-    return Save_Xml_File(
-        Join_Path(state.Updater_Folder(), Job_File_Name), Update_Job_Document(state, address_text, option, read_back), error);
+    return Compile_XML_Parameter_New_Boot(
+        state, address_text, option, read_back, {state.Bank1_File(), state.Bank2_File()}, error);
+}
+
+bool Compile_XML_Parameter_New_Boot(const Session& state, const QString& address_text, int option, bool read_back,
+    const Job_Banks& banks, QString* error)
+{
+    return Save_Xml_File(Join_Path(state.Updater_Folder(), Job_File_Name),
+        Update_Job_Document(state, address_text, option, read_back, banks), error);
 }
 
 } // namespace velota

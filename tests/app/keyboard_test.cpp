@@ -317,9 +317,11 @@ TEST(Keyboard, UpdateDialogTakesTheAddressFromTheKeysAndEscapeLeaves)
     On_Dialog([&](QWidget* dialog) {
         seen = true;
         EXPECT_EQ(Name(Focus(dialog)), "E_IP1");
-        EXPECT_EQ(Tab_Walk(dialog, 9), QStringList({"E_IP2", "E_IP3", "E_IP4", "CB_Update_Options",
-                                           "CB_Update_Option_Read_Back", "CB_Dry_Run", "Btn_Cancel", "Btn_Execute",
-                                           "E_IP1"}));
+        // The changes view sits between the options and the buttons; its
+        // Send again is off until a kept update is there to send.
+        EXPECT_EQ(Tab_Walk(dialog, 11), QStringList({"E_IP2", "E_IP3", "E_IP4", "CB_Update_Options",
+                                            "CB_Update_Option_Read_Back", "CB_Dry_Run", "CB_Kept_Updates", "M_Changes",
+                                            "Btn_Cancel", "Btn_Execute", "E_IP1"}));
         // The point key moves on through the bytes.
         for (const char* part : {"10", "1", "2"}) {
             Focus(dialog)->setProperty("text", QString());

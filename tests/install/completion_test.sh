@@ -35,7 +35,7 @@ complete_line() {
 }
 
 p=$data/velota/PROJECTS
-complete_line "velota-cli " messages compile dump check test-connection topics fleet verify --help --version
+complete_line "velota-cli " messages compile dump check test-connection topics fleet verify diff report --help --version
 complete_line "velota-cli --v" --version
 complete_line "velota-cli t" test-connection topics
 complete_line "velota-cli topics " export import
@@ -46,4 +46,7 @@ complete_line "velota-cli fleet " generate compile
 complete_line "velota-cli fleet generate --r" --replace
 complete_line "velota-cli verify $p/Pl" "$p/Plant"
 complete_line "velota-cli messages " 
+complete_line "velota-cli diff $p/O" "$p/Other"
+complete_line "velota-cli report $p/Other --" --out
+complete_line "velota-cli diff $p/Other $p/Pl" "$p/Plant"
 exit $fail

@@ -48,6 +48,24 @@ TEST(Start_Program, Runs_The_Program_Without_Arguments_And_Waits_For_It)
     EXPECT_EQ(file.readAll(), "0\n");
 }
 
+TEST(Start_Program, Tells_How_The_Program_Ended)
+{
+    // Only an exit with 0 is the updater's report of success.
+    QTemporaryDir dir;
+    const struct {
+        const char* body;
+        int code;
+        bool succeeded;
+    } cases[] = {{"exit 0", 0, true}, {"exit 3", 3, false}, {"kill -9 $$", -1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        const Start_Result result = Start_Program(Script(dir, "Ethernet_Update", c.body), QString(), false);
+        EXPECT_TRUE(result.ended);
+        EXPECT_EQ(result.exit_code, c.code);
+        EXPECT_EQ(result.Succeeded(), c.succeeded);
+    }
+}
+
 TEST(Start_Program, Missing_Or_Unstartable_Program_Returns_At_Once)
 {
     QTemporaryDir dir;

@@ -2,7 +2,10 @@
 #include "fake_echo.h"
 #include "lang/message_table.h"
 #include "update/icmp_echo_client.h"
+#include "image/compile_image.h"
+#include "project/update_history.h"
 #include "update/tfboot.h"
+#include "update/update_messages.h"
 #include "update_fixture.h"
 
 #include "support/widgets.h"
@@ -13,6 +16,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -57,6 +61,12 @@ struct Boot_Window {
     }
     void Execute() { velota::testing::Click_Named(boot, "Btn_Execute"); }
 };
+
+QByteArray Read_All(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 } // namespace
 
@@ -290,6 +300,8 @@ TEST(TFBoot, Execute_Against_Loopback_Runs_The_Stand_In_Updater)
     ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << "the stand-in did not run";
     const QString report = QString::fromUtf8(log.readAll());
     EXPECT_TRUE(report.contains("Result: every operation would be valid.")) << report.toStdString();
+    // The stand-in reports success: the pair it was handed is kept.
+    EXPECT_EQ(Sent_Updates(ws.state.Project_Path).size(), 1);
 }
 
 TEST(TFBoot, Closing_During_The_Check_Abandons_The_Update)
@@ -397,4 +409,68 @@ TEST(TFBoot, Dry_Run_Is_Labelled_As_Such_And_Off_At_Every_Opening)
     w.boot.hide();
     w.boot.show();
     EXPECT_FALSE(dry_run->isChecked()) << "an update is real unless asked otherwise each time";
+}
+
+TEST(TFBoot, A_Successful_Update_Is_Kept_Compared_And_Can_Be_Sent_Again)
+{
+    Boot_Window w;
+    bool succeed = false;
+    w.boot.Set_Updater_Runner([&](const QString& path) {
+        w.started << path;
+        return succeed;
+    });
+    auto* label = w.boot.findChild<QLabel*>("L_Changes");
+    auto* changes = w.boot.findChild<QPlainTextEdit*>("M_Changes");
+    auto* kept_list = w.boot.findChild<QComboBox*>("CB_Kept_Updates");
+    auto* send_again = w.boot.findChild<QPushButton*>("Btn_Send_Again");
+    ASSERT_TRUE(label && changes && kept_list && send_again);
+    w.boot.show();
+    w.Type_Address({"10", "0", "0", "9"});
+    EXPECT_EQ(label->text(), Msg(Msg_First_Update_Of_Device).arg("10.0.0.9"));
+    EXPECT_FALSE(send_again->isEnabled());
+
+    // An updater that does not report success keeps nothing.
+    w.Execute();
+    EXPECT_EQ(w.started.size(), 1);
+    EXPECT_TRUE(Sent_Updates(w.ws.state.Project_Path).isEmpty());
+
+    succeed = true;
+    w.Execute();
+    QList<Sent_Update> kept = Sent_Updates(w.ws.state.Project_Path);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept[0].Device_Address, "10.0.0.9");
+    EXPECT_EQ(Read_All(kept[0].Bank2_File()), Read_All(w.ws.state.Bank2_File()));
+    EXPECT_TRUE(label->text().startsWith(Msg(Msg_Changes_Since_Last))) << label->text().toStdString();
+    EXPECT_EQ(changes->toPlainText(), Msg(Msg_No_Differences));
+
+    // The project changes; the next opening shows what differs from the kept pair.
+    Project_Sources other;
+    other.ParGen = QByteArray("<Par_Gen><MQTT_Server_URL>other</MQTT_Server_URL><MQTT_Password>pw</MQTT_Password></Par_Gen>");
+    const Bank_Images images = Compile_Image(std::move(other)).Images;
+    Write_File(w.ws.state.Bank1_File(), images.Bank1);
+    Write_File(w.ws.state.Bank2_File(), images.Bank2);
+    w.boot.hide();
+    w.boot.show();
+    EXPECT_EQ(changes->toPlainText(),
+        QStringLiteral("parameter MQTT_Server_URL: \"broker\" \u2192 \"other\"\nparameter MQTT_Password: changed"));
+    w.Type_Address({"10", "0", "0", "8"});
+    EXPECT_EQ(label->text(), Msg(Msg_First_Update_Of_Device).arg("10.0.0.8"));
+
+    // Any kept pair can be chosen and sent again as it was, through the same check.
+    ASSERT_EQ(kept_list->count(), 2);
+    kept_list->setCurrentIndex(1);
+    EXPECT_TRUE(changes->toPlainText().contains("\"other\""));
+    ASSERT_TRUE(send_again->isEnabled());
+    send_again->click();
+    EXPECT_TRUE(w.prompts.isEmpty()) << w.prompts.join('\n').toStdString();
+    const QString job = QString::fromUtf8(Read_All(w.ws.Job_File()));
+    EXPECT_TRUE(job.contains("<IP_Address_Dev>10.0.0.8</IP_Address_Dev>"));
+    EXPECT_TRUE(job.contains(kept[0].Bank1_File())) << job.toStdString();
+    EXPECT_TRUE(job.contains(kept[0].Bank2_File()));
+    EXPECT_FALSE(job.contains("Dev4821.sim"));
+    EXPECT_EQ(w.started.size(), 3);
+    kept = Sent_Updates(w.ws.state.Project_Path);
+    ASSERT_EQ(kept.size(), 2);
+    EXPECT_EQ(kept[1].Device_Address, "10.0.0.8");
+    EXPECT_EQ(Read_All(kept[1].Bank2_File()), Read_All(kept[0].Bank2_File()));
 }
