@@ -153,6 +153,7 @@ TFSoftOptions::TFSoftOptions(Run_State& state, QWidget* parent)
     connect(Btn_Next, &QPushButton::clicked, this, &TFSoftOptions::Next_Page);
     connect(Btn_Check_Update, &QPushButton::clicked, this, &TFSoftOptions::Check_Update);
     connect(Btn_OK, &QPushButton::clicked, this, &TFSoftOptions::Btn_OKClick);
+    Enter_Presses_Focused_Buttons(this);
     Set_Lang();
 }
 

@@ -11,6 +11,8 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTextDocument>
@@ -172,6 +174,33 @@ private:
     bool with_control_;
 };
 
+// Return, Enter or Space on a focused link label opens its first link.
+class Link_Keys : public QObject {
+public:
+    explicit Link_Keys(QLabel* label)
+        : QObject(label)
+        , label_(label)
+    {
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space)
+            return false;
+        static const QRegularExpression href(QStringLiteral("href\\s*=\\s*[\"']([^\"']*)[\"']"));
+        const QRegularExpressionMatch link = href.match(label_->text());
+        if (!link.hasMatch())
+            return false;
+        emit label_->linkActivated(link.captured(1).replace(QStringLiteral("&amp;"), QStringLiteral("&")));
+        return true;
+    }
+
+private:
+    QLabel* label_;
+};
+
 } // namespace
 
 void Name_Controls(QWidget* root)
@@ -189,7 +218,29 @@ void Name_Controls(QWidget* root)
 
 void Enter_Presses_When_Focused(QAbstractButton* button)
 {
+    // One watcher a button: a second would press it twice.
+    static const char* const watched = "velota_enter_presses";
+    if (button->property(watched).toBool())
+        return;
+    button->setProperty(watched, true);
     button->installEventFilter(new Enter_Presses(button, false, button));
+}
+
+void Enter_Presses_Focused_Buttons(QWidget* root)
+{
+    for (QPushButton* button : root->findChildren<QPushButton*>())
+        Enter_Presses_When_Focused(button);
+}
+
+void Link_Reached_By_Tab(QLabel* label)
+{
+    // The label's own keyboard links keep Tab inside the label, going from
+    // link to link and round again; the label as a whole takes the focus
+    // instead, and its frame shows it.
+    label->setFocusPolicy(Qt::StrongFocus);
+    label->setStyleSheet(QStringLiteral("QLabel { border: 2px solid transparent; border-radius: 3px; }"
+                                        "QLabel:focus { border-color: palette(highlight); }"));
+    label->installEventFilter(new Link_Keys(label));
 }
 
 void Ctrl_Return_Presses(QWidget* field, QAbstractButton* button)

@@ -1,6 +1,7 @@
 #include "topics/tfmqtt_set_topic.h"
 
 #include "common/keyboard_access.h"
+#include "state/dialog_frame.h"
 #include "state/title_panel.h"
 #include "common/prompts.h"
 #include "common/safe_save.h"
@@ -130,6 +131,17 @@ TFMQTT_Set_Topic::TFMQTT_Set_Topic(Run_State& state, QWidget* parent)
     layout->addWidget(PC_Topics, 1);
     layout->addLayout(row);
     resize(1180, 640);
+    Keep_On_Screen(this);
+
+    // The grids join the window when the pages take them, after the buttons:
+    // put them back where they stand on screen, between the pages and OK.
+    setTabOrder(PC_Topics, ACG_Pub);
+    setTabOrder(ACG_Pub, ACG_Sub);
+    QWidget* before = ACG_Sub;
+    for (const auto& [button, name] : buttons) {
+        setTabOrder(before, button);
+        before = button;
+    }
 
     connect(Btn_OK, &QPushButton::clicked, this, &TFMQTT_Set_Topic::Btn_OKClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -222,6 +234,8 @@ void TFMQTT_Set_Topic::showEvent(QShowEvent* event)
 {
     Open_Topics();
     QDialog::showEvent(event);
+    // Typing goes into the first cell at once, and Tab goes on from there.
+    Current_Grid()->setFocus(Qt::OtherFocusReason);
 }
 
 QString TFMQTT_Set_Topic::Backup_File() const

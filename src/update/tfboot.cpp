@@ -1,6 +1,7 @@
 #include "update/tfboot.h"
 
 #include "common/keyboard_access.h"
+#include "state/dialog_frame.h"
 #include "state/run_state.h"
 #include "state/title_panel.h"
 #include "common/paths.h"
@@ -118,6 +119,7 @@ TFBoot::TFBoot(Run_State& state, QWidget* parent)
     setTabOrder(CB_Update_Option_Read_Back, CB_Dry_Run);
     setTabOrder(CB_Dry_Run, Btn_Cancel);
     setTabOrder(Btn_Cancel, Btn_Execute);
+    Keep_On_Screen(this);
 
     Set_Lang();
 }
