@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -126,6 +127,22 @@ QString Page_Title(QWidget* w)
     return QString();
 }
 
+// What sets w apart from a control of the same caption elsewhere in its
+// window: the title of the nearest group, page or named section around it.
+QString Context_Of(QWidget* w)
+{
+    const QWidget* top = w->window();
+    for (QWidget* p = w->parentWidget(); p && p != top; p = p->parentWidget()) {
+        if (Is_Control(p))
+            continue;
+        if (auto* box = qobject_cast<QGroupBox*>(p); box && !box->title().isEmpty())
+            return box->title().remove(QLatin1Char('&')).simplified();
+        if (!p->accessibleName().isEmpty())
+            return p->accessibleName().simplified();
+    }
+    return Page_Title(w).simplified();
+}
+
 QString Name_For(QWidget* w)
 {
     if (auto* button = qobject_cast<QAbstractButton*>(w)) {
@@ -205,14 +222,28 @@ private:
 
 void Name_Controls(QWidget* root)
 {
+    QHash<QString, QList<QWidget*>> named;
     for (QWidget* w : root->findChildren<QWidget*>()) {
         // A label is named by its own text already; a viewport or a scroll
         // bar is part of its owner.
         if (!Is_Control(w))
             continue;
         const QString name = Name_For(w);
-        if (!name.isEmpty())
-            w->setAccessibleName(name);
+        if (name.isEmpty())
+            continue;
+        w->setAccessibleName(name);
+        named[name].append(w);
+    }
+    // Two controls of one caption (a user name for the broker and one for
+    // the mobile network) are told apart by the section each stands in.
+    for (auto same = named.cbegin(); same != named.cend(); ++same) {
+        if (same.value().size() < 2)
+            continue;
+        for (QWidget* w : same.value()) {
+            const QString context = Context_Of(w);
+            if (!context.isEmpty() && context != same.key())
+                w->setAccessibleName(same.key() + QStringLiteral(", ") + context);
+        }
     }
 }
 

@@ -503,7 +503,12 @@ TEST(AccessibleNames, EveryFocusableControlInEveryWindowHasOne)
     const auto name = [](QWidget* top, const char* control) {
         return top->findChild<QWidget*>(control)->accessibleName();
     };
-    EXPECT_EQ(name(pargen, "E_MQTT_Server_URL"), Msg(429).simplified());
+    // A caption that two fields share (the broker's server URL and another)
+    // is followed by the panel each stands in.
+    const auto in_panel = [&](const QString& caption) {
+        return caption + ", " + pargen->findChild<QWidget*>("CP_MQTT")->accessibleName();
+    };
+    EXPECT_EQ(name(pargen, "E_MQTT_Server_URL"), in_panel(Msg(429).simplified()));
     EXPECT_EQ(name(&window, "Btn_New"), Msg(15).simplified());
     // The four bytes of an address are told apart.
     for (const auto& [top, prefix] : {std::pair{boot, "E_IP"}, std::pair{pargen, "E_Ethernet_IP"}}) {
@@ -512,14 +517,17 @@ TEST(AccessibleNames, EveryFocusableControlInEveryWindowHasOne)
             bytes << top->findChild<QWidget*>(prefix + QString::number(b))->accessibleName();
         EXPECT_EQ(bytes.removeDuplicates(), 0) << bytes.join('|').toStdString();
     }
-    EXPECT_EQ(name(pargen, "E_Ethernet_IP2"), pargen->findChild<QLabel*>("L_Ethernet_IP")->text().simplified() + " 2");
+    const QString ip2 = name(pargen, "E_Ethernet_IP2");
+    EXPECT_TRUE(ip2 == pargen->findChild<QLabel*>("L_Ethernet_IP")->text().simplified() + " 2"
+        || ip2.startsWith(pargen->findChild<QLabel*>("L_Ethernet_IP")->text().simplified() + " 2, "))
+        << ip2.toStdString();
 
     // After a change of language the names are the new captions.
     Load_Language(Messages(), ws.dir.filePath("LANGUAGE"), "Italiano");
     window.Change_Language();
     ASSERT_NE(Msg(15), "New Configuration");
     EXPECT_EQ(name(&window, "Btn_New"), Msg(15).simplified());
-    EXPECT_EQ(name(pargen, "E_MQTT_Server_URL"), Msg(429).simplified());
+    EXPECT_EQ(name(pargen, "E_MQTT_Server_URL"), in_panel(Msg(429).simplified()));
     check();
     Load_Language(Messages(), ws.dir.filePath("LANGUAGE"), "English");
     window.Change_Language();
