@@ -10,7 +10,8 @@ cd "$root"
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev libpugixml-dev libexpat1-dev libcsv-dev
           libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev iproute2
           libssl-dev libmosquitto-dev mosquitto
-          desktop-file-utils appstream lintian poppler-utils)
+          desktop-file-utils appstream lintian poppler-utils
+          xvfb xauth dbus dbus-x11 at-spi2-core python3-pyatspi python3-gi gir1.2-atspi-2.0)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

@@ -2,6 +2,7 @@
 
 #include "app/maker_addresses.h"
 #include "common/keyboard_access.h"
+#include "state/dialog_frame.h"
 #include "state/run_state.h"
 
 #include <QEvent>
@@ -125,6 +126,9 @@ TFAbout::TFAbout(QWidget* parent)
     layout->addLayout(top);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    Link_Reached_By_Tab(L_Web);
+    Enter_Presses_Focused_Buttons(this);
+    Keep_On_Screen(this);
     Name_Controls(this);
 }
 

@@ -36,6 +36,8 @@ TFNew_Project::TFNew_Project(Run_State& state, QWidget* parent)
     setMinimumWidth(420);
 
     connect(Btn_OK, &QPushButton::clicked, this, &TFNew_Project::Btn_OKClick);
+    // Return on a focused Cancel cancels; the dialog alone would press OK.
+    Enter_Presses_Focused_Buttons(this);
     Set_Lang();
 }
 

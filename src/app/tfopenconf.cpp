@@ -40,6 +40,8 @@ TFOpenConf::TFOpenConf(const Run_State& state, QWidget* parent)
     });
     connect(LB_Configurations, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
     connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
+    // Return on a focused Cancel cancels; the dialog alone would press OK.
+    Enter_Presses_Focused_Buttons(this);
     Set_Lang();
 }
 

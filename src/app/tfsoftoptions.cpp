@@ -6,6 +6,7 @@
 #include "state/title_panel.h"
 #include "common/prompts.h"
 #include "common/read_file.h"
+#include "lang/access_messages.h"
 #include "lang/message_table.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -53,6 +55,8 @@ TFSoftOptions::TFSoftOptions(Run_State& state, QWidget* parent)
     setObjectName(QStringLiteral("TFSoftOptions"));
     setModal(true);
     PC_Pages->setObjectName(QStringLiteral("PC_Pages"));
+    // Its tab bar takes the focus; the pages around it are no control.
+    PC_Pages->setFocusPolicy(Qt::NoFocus);
     PC_Pages->addTab(TS_Language, QString());
     PC_Pages->addTab(TS_Connection, QString());
     PC_Pages->addTab(TS_Software, QString());
@@ -153,6 +157,7 @@ TFSoftOptions::TFSoftOptions(Run_State& state, QWidget* parent)
     connect(Btn_Next, &QPushButton::clicked, this, &TFSoftOptions::Next_Page);
     connect(Btn_Check_Update, &QPushButton::clicked, this, &TFSoftOptions::Check_Update);
     connect(Btn_OK, &QPushButton::clicked, this, &TFSoftOptions::Btn_OKClick);
+    Enter_Presses_Focused_Buttons(this);
     Set_Lang();
 }
 
@@ -162,6 +167,7 @@ void TFSoftOptions::Set_Lang()
     PC_Pages->setTabText(0, Msg(302));
     PC_Pages->setTabText(1, Msg(303));
     PC_Pages->setTabText(2, Msg(319));
+    PC_Pages->tabBar()->setAccessibleName(Msg(Msg_Page_Tabs));
     Btn_Previous->setText(Msg(307));
     Btn_Next->setText(Msg(308));
     CB_Internet->setText(Msg(309));

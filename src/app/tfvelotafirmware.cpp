@@ -68,6 +68,7 @@ TFVelotaFirmWare::TFVelotaFirmWare(Run_State state, QWidget* parent)
     L_New_Version->setObjectName(QStringLiteral("L_New_Version"));
     connect(L_New_Version, &QLabel::linkActivated, this, &TFVelotaFirmWare::Open_Link);
     L_New_Version->hide();
+    Link_Reached_By_Tab(L_New_Version);
     title_->layout()->addWidget(L_New_Version);
 
     auto icon_button = [this](const char* name, QStyle::StandardPixmap pixmap, Main_Button button) {
@@ -75,11 +76,12 @@ TFVelotaFirmWare::TFVelotaFirmWare(Run_State state, QWidget* parent)
         b->setObjectName(QLatin1String(name));
         b->setIconSize(QSize(32, 32));
         b->setFlat(true);
-        // All three alike: none is a default button or takes the focus, so
-        // none carries a frame the others lack.
+        // All three alike: none is a default button, so none carries a
+        // frame the others lack; each takes the focus from Tab only, so a
+        // click leaves no frame behind.
         b->setAutoDefault(false);
         b->setDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
+        b->setFocusPolicy(Qt::TabFocus);
         connect(b, &QPushButton::clicked, this, [this, button] { Btn_Click(button); });
         return b;
     };
@@ -118,6 +120,7 @@ TFVelotaFirmWare::TFVelotaFirmWare(Run_State state, QWidget* parent)
     L_Web->setObjectName(QStringLiteral("L_Web"));
     connect(L_Web, &QLabel::linkActivated, this, &TFVelotaFirmWare::Open_Link);
     L_Web->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(Maker_Home_Url(), Maker_Web_Text));
+    Link_Reached_By_Tab(L_Web);
 
     // Sibling variants share this window but are never shown here.
     for (const char* name : Sibling_Variants) {
@@ -169,7 +172,23 @@ TFVelotaFirmWare::TFVelotaFirmWare(Run_State state, QWidget* parent)
     layout->addLayout(steps);
     layout->addWidget(rule);
     layout->addStretch();
+    // The size the content needs, neither less (buttons would clip) nor more.
     layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    // A focus frame that shows on every button: the native one is drawn
+    // thin, or not at all until a key moved the focus, and never on the
+    // flat icon buttons. Each button keeps room for it, so nothing moves.
+    setStyleSheet(QStringLiteral(
+        "QPushButton { border: 2px solid transparent; border-radius: 4px; }"
+        "QPushButton[flat=\"true\"] { padding: 2px; }"
+        "QPushButton[flat=\"false\"] { background: palette(button); padding: 5px 14px;"
+        " border-color: palette(mid); border-width: 1px; margin: 1px; }"
+        "QPushButton[flat=\"false\"]:hover { background: palette(light); }"
+        "QPushButton[flat=\"false\"]:pressed { background: palette(midlight); }"
+        "QPushButton:focus { border-color: palette(highlight); border-width: 2px; margin: 0px; }"));
+    Enter_Presses_Focused_Buttons(this);
+    // The window opens on step 1.
+    Btn_New->setFocus(Qt::OtherFocusReason);
 
     timer_update_->setObjectName(QStringLiteral("Timer_Update"));
     timer_update_->setInterval(First_Check_Period_Ms);
@@ -434,6 +453,7 @@ void TFVelotaFirmWare::Timer_Tick()
         L_New_Version->show();
     } else {
         L_New_Version->hide();
+    Link_Reached_By_Tab(L_New_Version);
     }
     timer_update_->setInterval(Later_Check_Period_Ms);
     timer_update_->start();

@@ -6,11 +6,14 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTextDocument>
@@ -124,6 +127,22 @@ QString Page_Title(QWidget* w)
     return QString();
 }
 
+// What sets w apart from a control of the same caption elsewhere in its
+// window: the title of the nearest group, page or named section around it.
+QString Context_Of(QWidget* w)
+{
+    const QWidget* top = w->window();
+    for (QWidget* p = w->parentWidget(); p && p != top; p = p->parentWidget()) {
+        if (Is_Control(p))
+            continue;
+        if (auto* box = qobject_cast<QGroupBox*>(p); box && !box->title().isEmpty())
+            return box->title().remove(QLatin1Char('&')).simplified();
+        if (!p->accessibleName().isEmpty())
+            return p->accessibleName().simplified();
+    }
+    return Page_Title(w).simplified();
+}
+
 QString Name_For(QWidget* w)
 {
     if (auto* button = qobject_cast<QAbstractButton*>(w)) {
@@ -172,24 +191,87 @@ private:
     bool with_control_;
 };
 
+// Return, Enter or Space on a focused link label opens its first link.
+class Link_Keys : public QObject {
+public:
+    explicit Link_Keys(QLabel* label)
+        : QObject(label)
+        , label_(label)
+    {
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space)
+            return false;
+        static const QRegularExpression href(QStringLiteral("href\\s*=\\s*[\"']([^\"']*)[\"']"));
+        const QRegularExpressionMatch link = href.match(label_->text());
+        if (!link.hasMatch())
+            return false;
+        emit label_->linkActivated(link.captured(1).replace(QStringLiteral("&amp;"), QStringLiteral("&")));
+        return true;
+    }
+
+private:
+    QLabel* label_;
+};
+
 } // namespace
 
 void Name_Controls(QWidget* root)
 {
+    QHash<QString, QList<QWidget*>> named;
     for (QWidget* w : root->findChildren<QWidget*>()) {
         // A label is named by its own text already; a viewport or a scroll
         // bar is part of its owner.
         if (!Is_Control(w))
             continue;
         const QString name = Name_For(w);
-        if (!name.isEmpty())
-            w->setAccessibleName(name);
+        if (name.isEmpty())
+            continue;
+        w->setAccessibleName(name);
+        named[name].append(w);
+    }
+    // Two controls of one caption (a user name for the broker and one for
+    // the mobile network) are told apart by the section each stands in.
+    for (auto same = named.cbegin(); same != named.cend(); ++same) {
+        if (same.value().size() < 2)
+            continue;
+        for (QWidget* w : same.value()) {
+            const QString context = Context_Of(w);
+            if (!context.isEmpty() && context != same.key())
+                w->setAccessibleName(same.key() + QStringLiteral(", ") + context);
+        }
     }
 }
 
 void Enter_Presses_When_Focused(QAbstractButton* button)
 {
+    // One watcher a button: a second would press it twice.
+    static const char* const watched = "velota_enter_presses";
+    if (button->property(watched).toBool())
+        return;
+    button->setProperty(watched, true);
     button->installEventFilter(new Enter_Presses(button, false, button));
+}
+
+void Enter_Presses_Focused_Buttons(QWidget* root)
+{
+    for (QPushButton* button : root->findChildren<QPushButton*>())
+        Enter_Presses_When_Focused(button);
+}
+
+void Link_Reached_By_Tab(QLabel* label)
+{
+    // The label's own keyboard links keep Tab inside the label, going from
+    // link to link and round again; the label as a whole takes the focus
+    // instead, and its frame shows it.
+    label->setFocusPolicy(Qt::StrongFocus);
+    label->setStyleSheet(QStringLiteral("QLabel { border: 2px solid transparent; border-radius: 3px; }"
+                                        "QLabel:focus { border-color: palette(highlight); }"));
+    label->installEventFilter(new Link_Keys(label));
 }
 
 void Ctrl_Return_Presses(QWidget* field, QAbstractButton* button)

@@ -2,6 +2,7 @@
 // Keyboard and assistive-technology access shared by every window.
 
 class QAbstractButton;
+class QLabel;
 class QWidget;
 
 namespace velota {
@@ -17,6 +18,16 @@ void Name_Controls(QWidget* root);
 // Return or Enter on the focused button presses it, also where the button
 // must not be the dialog's default (Return in a field confirms nothing).
 void Enter_Presses_When_Focused(QAbstractButton* button);
+
+// The same for every push button under root, so that no button of a window
+// is left that the keyboard reaches but cannot press. A button already
+// watched is left as it is, so a window may run this again after adding
+// buttons.
+void Enter_Presses_Focused_Buttons(QWidget* root);
+
+// A label showing a link joins the Tab chain: Tab reaches the link and
+// Return opens it, as a click does.
+void Link_Reached_By_Tab(QLabel* label);
 
 // Ctrl+Return in field presses button: confirming from a text box in which
 // Return and Tab are text.

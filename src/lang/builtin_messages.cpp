@@ -512,6 +512,8 @@ const Builtin_Message Builtin_Messages[] = {
     {5451, "Dry run with velota-job-check: check the job, send nothing"},
     {5452, "Write the job and let the job checker velota-job-check check it and the files it names; nothing is transferred to the device"},
     {5453, "The job checker %1 was not found, so the dry run could not start."},
+    {5550, "Pages"},
+    {5551, "%1 table"},
 };
 
 const std::size_t Builtin_Message_Count = sizeof(Builtin_Messages) / sizeof(Builtin_Messages[0]);

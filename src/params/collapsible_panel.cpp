@@ -38,6 +38,8 @@ Collapsible_Panel::Collapsible_Panel(QWidget* parent)
 void Collapsible_Panel::Set_Caption(const QString& caption)
 {
     bar_->setText(caption);
+    // The section its controls are told apart by (Name_Controls).
+    setAccessibleName(caption);
 }
 
 QString Collapsible_Panel::Caption() const

@@ -1,5 +1,8 @@
 #include "params/tfbroker_test.h"
 
+#include "common/keyboard_access.h"
+#include "state/dialog_frame.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -41,6 +44,8 @@ TFBroker_Test::TFBroker_Test(QWidget* parent)
     setMinimumWidth(420);
     connect(Btn_Close, &QPushButton::clicked, this, &TFBroker_Test::reject);
     connect(poll_, &QTimer::timeout, this, &TFBroker_Test::Poll);
+    Enter_Presses_Focused_Buttons(this);
+    Keep_On_Screen(this);
 }
 
 // A test still running is cancelled and its thread waited for.

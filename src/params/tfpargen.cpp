@@ -101,6 +101,7 @@ TFParGen::TFParGen(Run_State& state, const QStringList& panel_captions, QWidget*
     resize(Client_Width, Client_Height);
 
     connect(Btn_OK, &QPushButton::clicked, this, &TFParGen::Btn_OKClick);
+    Enter_Presses_Focused_Buttons(this);
 
     keys_->Watch();
 

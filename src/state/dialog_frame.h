@@ -42,7 +42,16 @@ private:
     QVBoxLayout* column_;
 };
 
-// Centres a window on the primary screen.
+// Centres a window on its screen, after fitting it there (Fit_On_Screen).
 void Centre_On_Screen(QWidget* window);
+
+// Makes a window no larger than the available area of its screen (never
+// smaller than its minimum size) and moves its frame inside that area, so
+// that its title bar and its buttons can be reached on a small screen.
+void Fit_On_Screen(QWidget* window);
+
+// Runs Fit_On_Screen each time the window is shown: a dialog is placed over
+// its parent by Qt at that moment, which may push it off a small screen.
+void Keep_On_Screen(QWidget* window);
 
 } // namespace velota

@@ -1,9 +1,11 @@
 #include "topics/tfmqtt_set_topic.h"
 
 #include "common/keyboard_access.h"
+#include "state/dialog_frame.h"
 #include "state/title_panel.h"
 #include "common/prompts.h"
 #include "common/safe_save.h"
+#include "lang/access_messages.h"
 #include "lang/message_table.h"
 #include "project/project_layout.h"
 #include "common/paths.h"
@@ -20,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -107,6 +110,8 @@ TFMQTT_Set_Topic::TFMQTT_Set_Topic(Run_State& state, QWidget* parent)
     ACG_Pub->setObjectName(QStringLiteral("ACG_Pub"));
     ACG_Sub->setObjectName(QStringLiteral("ACG_Sub"));
     PC_Topics->setObjectName(QStringLiteral("PC_Topics"));
+    // Its tab bar takes the focus; the pages around it are no control.
+    PC_Topics->setFocusPolicy(Qt::NoFocus);
     PC_Topics->addTab(ACG_Pub, QString());
     PC_Topics->addTab(ACG_Sub, QString());
 
@@ -130,6 +135,17 @@ TFMQTT_Set_Topic::TFMQTT_Set_Topic(Run_State& state, QWidget* parent)
     layout->addWidget(PC_Topics, 1);
     layout->addLayout(row);
     resize(1180, 640);
+    Keep_On_Screen(this);
+
+    // The grids join the window when the pages take them, after the buttons:
+    // put them back where they stand on screen, between the pages and OK.
+    setTabOrder(PC_Topics->tabBar(), ACG_Pub);
+    setTabOrder(ACG_Pub, ACG_Sub);
+    QWidget* before = ACG_Sub;
+    for (const auto& [button, name] : buttons) {
+        setTabOrder(before, button);
+        before = button;
+    }
 
     connect(Btn_OK, &QPushButton::clicked, this, &TFMQTT_Set_Topic::Btn_OKClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -191,6 +207,7 @@ void TFMQTT_Set_Topic::Set_Lang()
     title_->description()->setText(Msg(701));
     PC_Topics->setTabText(0, Msg(733));
     PC_Topics->setTabText(1, Msg(734));
+    PC_Topics->tabBar()->setAccessibleName(Msg(Msg_Page_Tabs));
     const std::tuple<QPushButton*, int, int> texts[] = {{Btn_OK, 702, 708}, {Btn_Cancel, 703, 709},
         {Btn_Delete_Row, 704, 710}, {Btn_Insert_Row, 705, 711}, {Btn_Copy_Row, 706, 712}, {Btn_Paste_Row, 707, 713}};
     for (const auto& [button, text, hint] : texts) {
@@ -211,6 +228,9 @@ void TFMQTT_Set_Topic::Set_Lang()
     Fill_Header(ACG_Sub, Hint_MQTT_Set_Topic_Sub);
     Template_Editor->Set_Lang();
     Name_Controls(this);
+    // A grid is told apart from the tab of its page.
+    ACG_Pub->setAccessibleName(Msg(Msg_Table_Of).arg(Msg(733)));
+    ACG_Sub->setAccessibleName(Msg(Msg_Table_Of).arg(Msg(734)));
 }
 
 Topic_Grid_View* TFMQTT_Set_Topic::Current_Grid() const
@@ -222,6 +242,8 @@ void TFMQTT_Set_Topic::showEvent(QShowEvent* event)
 {
     Open_Topics();
     QDialog::showEvent(event);
+    // Typing goes into the first cell at once, and Tab goes on from there.
+    Current_Grid()->setFocus(Qt::OtherFocusReason);
 }
 
 QString TFMQTT_Set_Topic::Backup_File() const

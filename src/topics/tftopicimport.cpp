@@ -1,4 +1,7 @@
 #include "topics/tftopicimport.h"
+
+#include "common/keyboard_access.h"
+#include "state/dialog_frame.h"
 #include "project/topic_schema.h"
 
 #include "lang/message_table.h"
@@ -53,6 +56,8 @@ TFTopicImport::TFTopicImport(QWidget* parent)
     layout->addWidget(L_Summary);
     layout->addLayout(buttons);
     resize(760, 480);
+    Enter_Presses_Focused_Buttons(this);
+    Keep_On_Screen(this);
 
     connect(Btn_Import, &QPushButton::clicked, this, &QDialog::accept);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -6,8 +6,10 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QPushButton>
 #include <QSplitter>
@@ -40,6 +42,15 @@ TFTopicTemplate::TFTopicTemplate(QWidget* parent)
     ASG_Keywords->horizontalHeader()->setStretchLastSection(true);
     ASG_Keywords->setColumnWidth(0, 120);
     ASG_Keywords->setSelectionMode(QAbstractItemView::SingleSelection);
+    ASG_Keywords->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ASG_Keywords->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A double click or Return chooses a keyword; F2 still opens the cell,
+    // so its text can be selected and copied.
+    ASG_Keywords->setEditTriggers(QAbstractItemView::EditKeyPressed);
+    ASG_Keywords->setTabKeyNavigation(false);
+    ASG_Keywords->installEventFilter(this);
+    connect(ASG_Keywords, &QTableWidget::doubleClicked, this,
+        [this](const QModelIndex& index) { Insert_Keyword(index.row()); });
     // Enter belongs to the text box: it never closes the window.
     Btn_OK->setAutoDefault(false);
     Btn_Cancel->setAutoDefault(false);
@@ -55,9 +66,11 @@ TFTopicTemplate::TFTopicTemplate(QWidget* parent)
     legend_layout->addWidget(ASG_Keywords);
     splitter_->addWidget(RE_TopicTemplate);
     splitter_->addWidget(legend);
-    splitter_->setStretchFactor(0, 3);
-    splitter_->setStretchFactor(1, 1);
+    // The text takes the height the window gains; the list keeps its rows.
+    splitter_->setStretchFactor(0, 1);
     splitter_->setChildrenCollapsible(false);
+    splitter_->setStretchFactor(1, 0);
+    Enter_Presses_Focused_Buttons(this);
 
     frame_.Column()->addWidget(splitter_, 1);
     frame_.Finish();
@@ -91,6 +104,42 @@ void TFTopicTemplate::Laod_Keywords()
         ASG_Keywords->setItem(r, 0, keyword);
         ASG_Keywords->setItem(r, 1, description);
     }
+    Fit_Keywords();
+}
+
+void TFTopicTemplate::Fit_Keywords()
+{
+    ASG_Keywords->resizeRowsToContents();
+    int height = ASG_Keywords->horizontalHeader()->sizeHint().height() + 2 * ASG_Keywords->frameWidth();
+    for (int r = 0; r < ASG_Keywords->rowCount(); ++r)
+        height += ASG_Keywords->rowHeight(r);
+    ASG_Keywords->setMinimumHeight(height);
+    ASG_Keywords->setMaximumHeight(height);
+}
+
+void TFTopicTemplate::Insert_Keyword(int row)
+{
+    const QTableWidgetItem* item = ASG_Keywords->item(row, 0);
+    if (!item || item->text().isEmpty())
+        return;
+    QTextCursor cursor = RE_TopicTemplate->textCursor();
+    cursor.insertText(item->text());
+    RE_TopicTemplate->setTextCursor(cursor);
+    RE_TopicTemplate->setFocus(Qt::OtherFocusReason);
+}
+
+bool TFTopicTemplate::eventFilter(QObject* watched, QEvent* event)
+{
+    // Return on the list chooses the current keyword; an open cell editor
+    // has the focus and takes its own keys, so they never arrive here.
+    if (watched == ASG_Keywords && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            Insert_Keyword(ASG_Keywords->currentRow());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TFTopicTemplate::showEvent(QShowEvent* event)

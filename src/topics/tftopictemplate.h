@@ -40,6 +40,11 @@ protected:
 
 private:
     void Laod_Keywords();
+    // Fixes the list's height to show every keyword row without scrolling.
+    void Fit_Keywords();
+    // Puts the keyword of that row at the cursor of the text box.
+    void Insert_Keyword(int row);
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     QString given_; // the text given to Set_Text
     QString shown_; // the editor's raw text right after it

@@ -1,6 +1,7 @@
 #include "update/tfboot.h"
 
 #include "common/keyboard_access.h"
+#include "state/dialog_frame.h"
 #include "state/run_state.h"
 #include "state/title_panel.h"
 #include "common/paths.h"
@@ -128,6 +129,7 @@ TFBoot::TFBoot(Run_State& state, QWidget* parent)
     setTabOrder(CB_Dry_Run, V_Changes);
     setTabOrder(V_Changes, Btn_Cancel);
     setTabOrder(Btn_Cancel, Btn_Execute);
+    Keep_On_Screen(this);
 
     Set_Lang();
 }

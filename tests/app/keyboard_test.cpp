@@ -11,6 +11,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QUrl>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -137,6 +140,115 @@ TEST(Keyboard, ProjectDialogsAreFilledAndConfirmedFromTheKeys)
     ASSERT_FALSE(chosen.isEmpty());
     EXPECT_EQ(window.findChild<QLabel*>("L_Conf_Line2")->text(), chosen);
     EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join('|').toStdString();
+}
+
+// The main window's Tab chain takes in every control, the icon buttons and
+// the web link too, in the order they stand on screen, and comes round.
+TEST(Keyboard, MainWindowTabReachesEveryControlInScreenOrder)
+{
+    Workspace ws;
+    TFVelotaFirmWare window(ws.dir.path());
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.findChild<QPushButton*>("Btn_Information")->setFocus(Qt::TabFocusReason);
+    const QStringList order {"Btn_Options", "Btn_Close", "Btn_New", "Btn_Open", "Btn_Set_Communication",
+        "Btn_MQTT_Set_Topic", "Btn_Update_Device", "L_Web", "Btn_Information"};
+    EXPECT_EQ(Tab_Walk(&window, int(order.size())), order);
+    QStringList back = order;
+    std::reverse(back.begin(), back.end());
+    back.removeFirst();
+    back << "Btn_Information";
+    EXPECT_EQ(Tab_Walk(&window, int(back.size()), true), back);
+}
+
+// Return and keypad Enter press the focused button of every kind the main
+// window has, and open its link; in a dialog they press the focused button,
+// not the dialog's default one.
+TEST(Keyboard, ReturnAndEnterPressTheFocusedButton)
+{
+    Workspace ws;
+    TFVelotaFirmWare window(ws.dir.path());
+    QStringList opened;
+    window.Open_Url = [&](const QUrl& url) {
+        opened << url.toString();
+        return true;
+    };
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    Prompt_Recorder prompts;
+
+    struct Case {
+        const char* button;
+        Qt::Key key;
+        const char* dialog; // the window the button opens
+    };
+    const Case cases[] = {{"Btn_Information", Qt::Key_Return, "TFAbout"}, {"Btn_Options", Qt::Key_Enter, "TFSoftOptions"},
+        {"Btn_New", Qt::Key_Return, "TFNew_Project"}, {"Btn_Open", Qt::Key_Enter, "TFOpenConf"},
+        {"Btn_Set_Communication", Qt::Key_Return, "TFParGen"}, {"Btn_MQTT_Set_Topic", Qt::Key_Enter, "TFMQTT_Set_Topic"},
+        {"Btn_Update_Device", Qt::Key_Return, "TFBoot"}};
+    for (const Case& c : cases) {
+        QString seen;
+        On_Dialog([&](QWidget* dialog) {
+            seen = Name(dialog);
+            static_cast<QDialog*>(dialog)->reject();
+        });
+        auto* button = window.findChild<QPushButton*>(c.button);
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, c.key, c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_EQ(seen, c.dialog) << c.button;
+    }
+
+    auto* web = window.findChild<QLabel*>("L_Web");
+    ASSERT_TRUE(Tab_To(&window, "L_Web", 20));
+    QTest::keyClick(web, Qt::Key_Return);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened[0].startsWith("http")) << opened[0].toStdString();
+
+    // Cancel of New, focused: Return cancels though OK is the default.
+    On_Dialog([&](QWidget* dialog) {
+        Type(dialog, "Not Made");
+        ASSERT_TRUE(Tab_To(dialog, "Btn_Cancel", 5));
+        Key(dialog, Qt::Key_Return);
+        EXPECT_FALSE(dialog->isVisible());
+    });
+    window.findChild<QPushButton*>("Btn_New")->click();
+    EXPECT_FALSE(QFileInfo::exists(ws.dir.filePath("PROJECTS/Not Made")));
+    EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join('|').toStdString();
+
+    auto* close = window.findChild<QPushButton*>("Btn_Close");
+    close->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(close, Qt::Key_Return);
+    EXPECT_FALSE(window.isVisible());
+}
+
+// The focused button is told from the others at a glance: its picture
+// differs by at least a frame around it.
+TEST(Keyboard, TheFocusIsSeenOnEveryMainWindowButton)
+{
+    Workspace ws;
+    TFVelotaFirmWare window(ws.dir.path());
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* elsewhere = window.findChild<QLabel*>("L_Web");
+    for (const char* name : {"Btn_Information", "Btn_Options", "Btn_Close", "Btn_New", "Btn_Open",
+             "Btn_Set_Communication", "Btn_MQTT_Set_Topic", "Btn_Update_Device"}) {
+        auto* button = window.findChild<QPushButton*>(name);
+        elsewhere->setFocus(Qt::TabFocusReason);
+        const QImage plain = button->grab().toImage();
+        button->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(button->hasFocus()) << name;
+        const QImage focused = button->grab().toImage();
+        ASSERT_EQ(plain.size(), focused.size()) << name;
+        int changed = 0;
+        for (int y = 0; y < plain.height(); ++y) {
+            for (int x = 0; x < plain.width(); ++x)
+                changed += plain.pixel(x, y) != focused.pixel(x, y);
+        }
+        EXPECT_GE(changed, plain.width() + plain.height()) << name;
+    }
 }
 
 TEST(Keyboard, OptionsAreChosenAndConfirmedFromTheKeys)
@@ -393,7 +505,12 @@ TEST(AccessibleNames, EveryFocusableControlInEveryWindowHasOne)
     const auto name = [](QWidget* top, const char* control) {
         return top->findChild<QWidget*>(control)->accessibleName();
     };
-    EXPECT_EQ(name(pargen, "E_MQTT_Server_URL"), Msg(429).simplified());
+    // A caption that two fields share (the broker's server URL and another)
+    // is followed by the panel each stands in.
+    const auto in_panel = [&](const QString& caption) {
+        return caption + ", " + pargen->findChild<QWidget*>("CP_MQTT")->accessibleName();
+    };
+    EXPECT_EQ(name(pargen, "E_MQTT_Server_URL"), in_panel(Msg(429).simplified()));
     EXPECT_EQ(name(&window, "Btn_New"), Msg(15).simplified());
     // The four bytes of an address are told apart.
     for (const auto& [top, prefix] : {std::pair{boot, "E_IP"}, std::pair{pargen, "E_Ethernet_IP"}}) {
@@ -402,14 +519,17 @@ TEST(AccessibleNames, EveryFocusableControlInEveryWindowHasOne)
             bytes << top->findChild<QWidget*>(prefix + QString::number(b))->accessibleName();
         EXPECT_EQ(bytes.removeDuplicates(), 0) << bytes.join('|').toStdString();
     }
-    EXPECT_EQ(name(pargen, "E_Ethernet_IP2"), pargen->findChild<QLabel*>("L_Ethernet_IP")->text().simplified() + " 2");
+    const QString ip2 = name(pargen, "E_Ethernet_IP2");
+    EXPECT_TRUE(ip2 == pargen->findChild<QLabel*>("L_Ethernet_IP")->text().simplified() + " 2"
+        || ip2.startsWith(pargen->findChild<QLabel*>("L_Ethernet_IP")->text().simplified() + " 2, "))
+        << ip2.toStdString();
 
     // After a change of language the names are the new captions.
     Load_Language(Messages(), ws.dir.filePath("LANGUAGE"), "Italiano");
     window.Change_Language();
     ASSERT_NE(Msg(15), "New Configuration");
     EXPECT_EQ(name(&window, "Btn_New"), Msg(15).simplified());
-    EXPECT_EQ(name(pargen, "E_MQTT_Server_URL"), Msg(429).simplified());
+    EXPECT_EQ(name(pargen, "E_MQTT_Server_URL"), in_panel(Msg(429).simplified()));
     check();
     Load_Language(Messages(), ws.dir.filePath("LANGUAGE"), "English");
     window.Change_Language();

@@ -189,7 +189,9 @@ TEST(MainWindow, LongProjectNameIsElidedAndKeepsTheWidth)
     EXPECT_EQ(name_line->toolTip(), "");
 }
 
-TEST(MainWindow, IconButtonsAreAlikeAndTakeNoFocus)
+// Alike, and reached by Tab only: a click leaves no focus frame behind, and
+// the window opens with the focus on step 1, not on one of them.
+TEST(MainWindow, IconButtonsAreAlikeAndTakeTheFocusFromTabOnly)
 {
     QTemporaryDir dir;
     TFVelotaFirmWare window(dir.path());
@@ -199,12 +201,13 @@ TEST(MainWindow, IconButtonsAreAlikeAndTakeNoFocus)
     for (const char* name : {"Btn_Information", "Btn_Options", "Btn_Close"}) {
         SCOPED_TRACE(name);
         auto* b = window.findChild<QPushButton*>(name);
-        EXPECT_EQ(b->focusPolicy(), Qt::NoFocus);
+        EXPECT_EQ(b->focusPolicy(), Qt::TabFocus);
         EXPECT_FALSE(b->autoDefault());
         EXPECT_FALSE(b->isDefault());
         EXPECT_TRUE(b->isFlat());
         EXPECT_NE(QApplication::focusWidget(), b);
     }
+    EXPECT_EQ(QApplication::focusWidget(), window.findChild<QPushButton*>("Btn_New"));
 }
 
 TEST(MainWindow, LinkWithoutABrowserShowsItsAddress)

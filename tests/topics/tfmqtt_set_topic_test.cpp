@@ -23,6 +23,7 @@
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTextCursor>
 #include <QTemporaryDir>
 #include <QUndoStack>
 #include <QTest>
@@ -346,14 +347,19 @@ TEST_F(Editor_Fixture, TheFirstOpeningShowsNoHorizontalScrollBarWhenTheColumnsFi
     // Painted straight after show, before any event: the first paint is the
     // one the user sees.
     editor->show();
-    const QImage first = editor->grab().toImage();
     Topic_Grid_View* pub = editor->ACG_Pub;
+    // The grid takes the focus as the window opens, and its current cell is
+    // then drawn with a focus frame: the columns and the grid's place are
+    // what must not move.
+    const QImage first = pub->horizontalHeader()->grab().toImage();
+    const QRect placed = pub->geometry();
     EXPECT_FALSE(pub->horizontalScrollBar()->isVisible());
     EXPECT_EQ(pub->horizontalScrollBar()->maximum(), 0);
     EXPECT_LE(pub->horizontalHeader()->length(), pub->viewport()->width());
     QCoreApplication::processEvents();
     EXPECT_FALSE(pub->horizontalScrollBar()->isVisible());
-    EXPECT_TRUE(editor->grab().toImage() == first) << "a later paint differs from the first";
+    EXPECT_TRUE(pub->horizontalHeader()->grab().toImage() == first) << "a later paint differs from the first";
+    EXPECT_EQ(pub->geometry(), placed);
 
     editor->findChild<QTabWidget*>("PC_Topics")->setCurrentWidget(editor->ACG_Sub);
     QCoreApplication::processEvents();
@@ -668,4 +674,80 @@ TEST_F(Editor_Fixture, TheTemplateEditorKeepsTheTextAsTyped)
     t->Set_Text(QString());
     t->RE_TopicTemplate->insertPlainText(QStringLiteral("v\u00A0w\nq"));
     EXPECT_EQ(t->Text(), QStringLiteral("v\u00A0w\nq"));
+}
+
+// On opening, the keys go into the first cell of the page shown, and Tab
+// goes on from the grid to the buttons under it.
+TEST_F(Editor_Fixture, OpeningPutsTheKeysInTheFirstCell)
+{
+    Write_File(state.Files.Topic_File, Topic_File(Publish_Row_Xml("a", "1.2.3.4"), Sub_Row));
+    for (int opening = 0; opening < 2; ++opening) {
+        editor->show();
+        // Offscreen, a window shown again is not made active by itself.
+        QApplication::setActiveWindow(editor.get());
+        Topic_Grid_View* pub = editor->ACG_Pub;
+        ASSERT_EQ(editor->focusWidget(), pub) << opening;
+        EXPECT_EQ(pub->currentIndex(), pub->model()->index(0, Pub_Topic));
+        // Typing replaces the cell's text; Return keeps it.
+        for (QChar c : QStringLiteral("typed"))
+            QTest::keyClick(editor->focusWidget(), c.toLatin1());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QLineEdit* cell = qobject_cast<QLineEdit*>(editor->focusWidget());
+        ASSERT_NE(cell, nullptr);
+        QTest::keyClick(cell, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the delegate commits when the loop runs
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(Cell(pub, 1, Pub_Topic), "typed");
+        QTest::keyClick(editor->focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(editor->focusWidget()->objectName(), "Btn_OK");
+        // A second opening starts over, though the focus was left elsewhere.
+        editor->findChild<QTabWidget*>("PC_Topics")->setCurrentIndex(1);
+        editor->findChild<QPushButton*>("Btn_Cancel")->setFocus();
+        editor->hide();
+    }
+}
+
+// Every keyword row is in sight, and a double click or Return on a keyword
+// puts it at the cursor of the template.
+TEST_F(Editor_Fixture, KeywordsAreAllShownAndChosenIntoTheTemplate)
+{
+    TFTopicTemplate* t = editor->Template_Editor;
+    t->TopicTemplate = true;
+    t->Set_Text(QStringLiteral("ab"));
+    t->show();
+    t->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(t));
+    auto* keywords = t->findChild<QTableWidget*>("ASG_Keywords");
+    ASSERT_EQ(keywords->rowCount(), 2);
+    for (int r = 0; r < keywords->rowCount(); ++r) {
+        const QRect row = keywords->visualRect(keywords->model()->index(r, 1));
+        EXPECT_TRUE(keywords->viewport()->rect().contains(row)) << r;
+    }
+    // The window's smallest height still shows them.
+    t->resize(t->width(), t->minimumSizeHint().height());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(keywords->viewport()->rect().contains(keywords->visualRect(keywords->model()->index(1, 1))));
+
+    // Cursor between a and b: a double click inserts there.
+    QTextCursor cursor = t->RE_TopicTemplate->textCursor();
+    cursor.setPosition(1);
+    t->RE_TopicTemplate->setTextCursor(cursor);
+    const QRect desc = keywords->visualRect(keywords->model()->index(1, 0));
+    QTest::mouseClick(keywords->viewport(), Qt::LeftButton, {}, desc.center());
+    QTest::mouseDClick(keywords->viewport(), Qt::LeftButton, {}, desc.center());
+    EXPECT_EQ(t->RE_TopicTemplate->toPlainText(), "a$DESC$b");
+    EXPECT_EQ(QApplication::focusWidget(), t->RE_TopicTemplate);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(keywords->viewport()->findChild<QLineEdit*>(), nullptr) << "a double click opens no cell editor";
+
+    // From the keyboard: Return (and keypad Enter) on the current keyword.
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_Return, Qt::KeyboardModifiers()},
+             std::pair{Qt::Key_Enter, Qt::KeyboardModifiers(Qt::KeypadModifier)}}) {
+        keywords->setFocus();
+        keywords->setCurrentCell(0, 0);
+        QTest::keyClick(keywords, key, modifiers);
+    }
+    EXPECT_EQ(t->RE_TopicTemplate->toPlainText(), "a$DESC$$TIME$$TIME$b");
+    EXPECT_TRUE(t->isVisible()) << "Return on the list does not confirm";
+    t->reject();
 }
