@@ -6,26 +6,95 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace velota {
 
-int Create_New_Project(Session& state, const QString& name)
+namespace {
+
+inline constexpr int Msg_Name_Empty = 5578;
+inline constexpr int Msg_Name_Exists = 5579;
+inline constexpr int Msg_Name_Exists_Other_Case = 5580;
+inline constexpr int Msg_Name_Characters = 5581;
+inline constexpr int Msg_Name_Dots = 5582;
+inline constexpr int Msg_Name_Too_Long = 5583;
+inline constexpr int Msg_Name_Folder_Not_Made = 5584;
+inline constexpr int Msg_Name_Nul_Character = 5585;
+
+// The characters of name that no folder name may hold, each named once.
+QString Forbidden_Characters(const QString& name)
 {
-    if (name.isEmpty())
+    QStringList found;
+    if (name.contains(QLatin1Char('/')))
+        found << QStringLiteral("\"/\"");
+    if (name.contains(QChar(u'\0')))
+        found << Msg(Msg_Name_Nul_Character);
+    return found.join(QStringLiteral(", "));
+}
+
+void Set(QString* reason, const QString& text)
+{
+    if (reason)
+        *reason = text;
+}
+
+} // namespace
+
+int Longest_Project_Name(const QString& projects_dir)
+{
+    const long limit = ::pathconf(QFile::encodeName(projects_dir).constData(), _PC_NAME_MAX);
+    return limit > 0 ? int(limit) : NAME_MAX;
+}
+
+int Create_New_Project(Session& state, const QString& name, QString* reason)
+{
+    if (name.isEmpty()) {
+        Set(reason, Msg(Msg_Name_Empty));
         return 107;
+    }
     const QString folder = Join_Path(state.Projects_Dir, name);
     // Names differing only in letter case would name one folder on a file
     // system blind to case, and Open could not tell them apart.
-    if (Is_Plain_Folder_Name(name)
-        && (QFileInfo(folder).isDir() || Search_Open_Conf(Load_Existing_Configuration(state.Projects_Dir), name) >= 0))
-        return 106;
+    if (Is_Plain_Folder_Name(name)) {
+        const QStringList existing = Load_Existing_Configuration(state.Projects_Dir);
+        const int same = Search_Open_Conf(existing, name);
+        if (existing.contains(name) || (same < 0 && QFileInfo(folder).isDir())) {
+            Set(reason, Msg(Msg_Name_Exists).arg(name));
+            return 106;
+        }
+        if (same >= 0) {
+            Set(reason, Msg(Msg_Name_Exists_Other_Case).arg(existing[same]));
+            return 106;
+        }
+    }
     // A name that would reach outside the projects folder is refused like
     // any other name the file system cannot take.
-    if (!Is_Plain_Folder_Name(name) || !QDir().mkdir(folder))
+    if (const QString characters = Forbidden_Characters(name); !characters.isEmpty()) {
+        Set(reason, Msg(Msg_Name_Characters).arg(characters));
         return 105;
+    }
+    if (!Is_Plain_Folder_Name(name)) {
+        Set(reason, Msg(Msg_Name_Dots));
+        return 105;
+    }
+    const int longest = Longest_Project_Name(state.Projects_Dir);
+    const int length = int(QFile::encodeName(name).size());
+    if (length > longest) {
+        Set(reason, Msg(Msg_Name_Too_Long).arg(length).arg(longest));
+        return 105;
+    }
+    if (::mkdir(QFile::encodeName(folder).constData(), 0777) != 0) {
+        Set(reason, Msg(Msg_Name_Folder_Not_Made).arg(folder, QString::fromLocal8Bit(std::strerror(errno))));
+        return 105;
+    }
     QDir().mkpath(Project_Layout(folder).Bin_Dir());
     state.Project_Name = name;
     state.Project_Path = folder;

@@ -12,7 +12,12 @@ namespace velota {
 // New Configuration's OK. Returns 0 when the project was created and made
 // active, else the number of the message to show (107, 106 or 105). A name
 // equal to an existing project's ignoring letter case already exists.
-int Create_New_Project(Session& state, const QString& name);
+// reason, when given, receives a sentence on the rule the name broke.
+int Create_New_Project(Session& state, const QString& name, QString* reason = nullptr);
+
+// The longest folder name, in bytes of the file system's encoding, that the
+// projects folder takes.
+int Longest_Project_Name(const QString& projects_dir);
 
 // The project folders (and links to folders), sorted by name ignoring letter case.
 QStringList Load_Existing_Configuration(const QString& projects_dir);

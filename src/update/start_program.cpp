@@ -71,6 +71,10 @@ Start_Result Start_Program(const QString& NomeSW, const QStringList& arguments, 
         const pid_t done = ::waitpid(pid, &status, WNOHANG);
         if (done == pid || (done < 0 && errno != EINTR)) {
             result.ended = true;
+            if (done == pid && WIFEXITED(status))
+                result.exit_status = WEXITSTATUS(status);
+            else if (done == pid && WIFSIGNALED(status))
+                result.signal = WTERMSIG(status);
             return result;
         }
         if (std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(limit_ms)) {

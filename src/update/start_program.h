@@ -14,6 +14,8 @@ struct Start_Result {
     bool started = false;
     bool ended = false; // false: still running when the wait limit passed
     pid_t pid = -1;
+    int exit_status = -1; // once ended by itself
+    int signal = 0;       // once ended by a signal
 };
 
 // Starts the program at NomeSW with the arguments in Parameter (split like a

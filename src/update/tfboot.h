@@ -5,6 +5,7 @@
 #include "update/boot_rules.h"
 #include "update/echo_client.h"
 #include "update/reachability.h"
+#include "update/start_program.h"
 
 #include <QDialog>
 #include <functional>
@@ -24,9 +25,10 @@ class Title_Panel;
 class TFBoot : public QDialog {
     Q_OBJECT
 public:
-    using Updater_Starter = std::function<void(const QString& program_path)>;
+    // Each returns how the program ended, which the dialog then shows.
+    using Updater_Starter = std::function<Start_Result(const QString& program_path)>;
     // The dry run: the job checker and the job it is to check.
-    using Checker_Starter = std::function<void(const QString& program_path, const QString& job_path)>;
+    using Checker_Starter = std::function<Start_Result(const QString& program_path, const QString& job_path)>;
 
     explicit TFBoot(Run_State& state, QWidget* parent = nullptr);
 
@@ -54,6 +56,8 @@ protected:
 
 private:
     Address_Fields Fields() const;
+    void Offer_Addresses();
+    void Run_Program(const QString& program, const QString& log, const std::function<Start_Result()>& start);
 
     Run_State& state_;
     Ping_Check ping_;
@@ -72,6 +76,11 @@ private:
     QFrame* P_Search;
     QLabel* L_IP_Address;
     QLabel* L_Checking;
+    // The last used address and the project's own, when they differ.
+    QPushButton* Btn_Last_IP;
+    QPushButton* Btn_Project_IP;
+    // How the updater or the dry run ended.
+    QLabel* L_Update_Result;
     QLineEdit* E_IP[4];
     QLabel* L_Update_Options;
     QComboBox* CB_Update_Options;
