@@ -219,9 +219,16 @@ void TFParGen::Build_Rows()
             fields_.Bind(name, memo);
             const int tls = Tls_Presenter::Index_Of(name);
             // Under a TLS text: its file button, what it holds, what is wrong.
-            if (tls >= 0)
-                line->addWidget(tls_->Attach(tls, memo, name, row), 1);
-            else if (Is_Secret(name))
+            if (tls >= 0) {
+                QWidget* column = tls_->Attach(tls, memo, name, row);
+                line->addWidget(column, 1);
+                // The client key: masked where the text box stood, above its file button.
+                if (Is_Secret(name)) {
+                    auto* stack = static_cast<QBoxLayout*>(column->layout());
+                    const int at = stack->indexOf(memo);
+                    stack->insertWidget(at, new Secret_Memo(memo, column));
+                }
+            } else if (Is_Secret(name))
                 line->addWidget(new Secret_Memo(memo, row), 1);
             else
                 line->addWidget(memo, 1);

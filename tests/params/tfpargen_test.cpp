@@ -340,6 +340,15 @@ TEST(TFParGen, SecretsAreMaskedUntilShownAndKeepTheirValues)
     QTest::keyClicks(masked, "x");
     EXPECT_EQ(e.w().Current_Values().MQTT_Password, "line one\nline two");
 
+    // The client key is masked too, above its file button, and keeps its text.
+    QLineEdit* key = e.edit("E_TLS_Client_Auth_Key_Masked");
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->echoMode(), QLineEdit::Password);
+    auto* key_memo = Find<QPlainTextEdit>(e.w(), "RE_TLS_Client_Auth_Key");
+    key_memo->setPlainText("-----BEGIN PRIVATE KEY-----\nabc\n-----END PRIVATE KEY-----");
+    EXPECT_TRUE(key->isReadOnly());
+    EXPECT_EQ(e.w().Current_Values().TLS_Client_Auth_Key, "-----BEGIN PRIVATE KEY-----\nabc\n-----END PRIVATE KEY-----");
+
     e.w().Fill(stored);
     EXPECT_EQ(Document(e.w().Current_Values()), Document(stored));
 }
