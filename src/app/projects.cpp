@@ -5,17 +5,25 @@
 #include "lang/message_table.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 
 namespace velota {
 
-int Create_New_Project(Session& state, const QString& name)
+int Create_New_Project(Session& state, const QString& name, QString* reason)
 {
-    if (const int failure = Project_Name_Failure(state.Projects_Dir, Load_Existing_Configuration(state.Projects_Dir), name))
+    if (const int failure = Project_Name_Failure(state.Projects_Dir, Load_Existing_Configuration(state.Projects_Dir), name, reason))
         return failure;
     const QString folder = Join_Path(state.Projects_Dir, name);
-    if (!QDir().mkdir(folder))
+    if (::mkdir(QFile::encodeName(folder).constData(), 0777) != 0) {
+        if (reason)
+            *reason = Msg(Msg_Name_Folder_Not_Made).arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
         return 105;
+    }
     QDir().mkpath(Project_Layout(folder).Bin_Dir());
     state.Project_Name = name;
     state.Project_Path = folder;

@@ -13,7 +13,8 @@ namespace velota {
 // New Configuration's OK. Returns 0 when the project was created and made
 // active, else the number of the message to show (107, 106 or 105). A name
 // equal to an existing project's ignoring letter case already exists.
-int Create_New_Project(Session& state, const QString& name);
+// reason, when given, receives a sentence on the rule the name broke.
+int Create_New_Project(Session& state, const QString& name, QString* reason = nullptr);
 
 // The active project's folder name as the Open dialog looks it up.
 QString Current_Project_Folder(const Session& state);

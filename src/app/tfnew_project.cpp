@@ -59,9 +59,10 @@ void TFNew_Project::showEvent(QShowEvent* event)
 void TFNew_Project::Btn_OKClick()
 {
     // The name is taken exactly as typed.
-    const int refusal = Create_New_Project(state_, E_Name->text());
+    QString reason;
+    const int refusal = Create_New_Project(state_, E_Name->text(), &reason);
     if (refusal != 0) {
-        Show_Error(Msg(refusal));
+        Show_Error(Msg(refusal) + QLatin1Char('\n') + reason);
         return;
     }
     accept();

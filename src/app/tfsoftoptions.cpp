@@ -250,10 +250,13 @@ void TFSoftOptions::Check_Update()
     // off so the same check cannot be asked twice.
     Btn_Check_Update->setEnabled(false);
     QApplication::setOverrideCursor(Qt::BusyCursor);
-    const bool newer = Check_Version();
+    const Version_Check_Result answer = Check_Version();
     QApplication::restoreOverrideCursor();
     Update_CheckBox();
-    if (newer) {
+    if (!answer.Unreached.isEmpty()) {
+        L_Result->setTextFormat(Qt::PlainText);
+        L_Result->setText(answer.Unreached);
+    } else if (answer.Newer) {
         L_Result->setTextFormat(Qt::RichText);
         L_Result->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(Download_Url(), Msg(314).toHtmlEscaped()));
     } else {

@@ -3,6 +3,7 @@
 // behaviour.
 
 #include "state/dialog_frame.h"
+#include "app/version_service.h"
 #include "state/run_state.h"
 
 #include <QDialog>
@@ -40,7 +41,7 @@ public:
     int Show_Page = 1;
 
     // Supplied by the main window.
-    std::function<bool()> Check_Version = [] { return false; };
+    std::function<Version_Check_Result()> Check_Version = [] { return Version_Check_Result(); };
     std::function<void()> Change_Language = [] {};
     std::function<void(const QString&)> Open_Link = [](const QString&) {};
 

@@ -60,7 +60,7 @@ TFVelotaFirmWare::TFVelotaFirmWare(Run_State state, QWidget* parent)
 {
     setObjectName(QStringLiteral("TFVelotaFirmWare"));
     Open_Url = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-    Check_Version = [] { return velota::Check_Version(Version_Service_Base); };
+    Check_Version = [] { return Ask_Version_Service(Version_Service_Base); };
 
     // Controls of this variant.
     title_ = new Title_Panel(this);
@@ -296,7 +296,7 @@ TFSoftOptions& TFVelotaFirmWare::Soft_Options()
 {
     if (!soft_options_) {
         soft_options_ = new TFSoftOptions(state_, this);
-        soft_options_->Check_Version = [this] { return Check_Version && Check_Version(); };
+        soft_options_->Check_Version = [this] { return Check_Version ? Check_Version() : Version_Check_Result(); };
         soft_options_->Change_Language = [this] { Change_Language(); };
         soft_options_->Open_Link = [this](const QString& link) { Open_Link(link); };
     }
@@ -448,7 +448,8 @@ void TFVelotaFirmWare::Options_Confirmed()
 void TFVelotaFirmWare::Timer_Tick()
 {
     timer_update_->stop();
-    if (Check_Version && Check_Version()) {
+    // Unasked, an unreachable service is no news: only a newer version is shown.
+    if (Check_Version && Check_Version().Newer) {
         L_New_Version->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(Download_Url(), Msg(19).toHtmlEscaped()));
         L_New_Version->show();
     } else {

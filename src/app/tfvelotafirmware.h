@@ -2,6 +2,7 @@
 // The main window: the active configuration and the four steps.
 
 #include "app/main_rules.h"
+#include "app/version_service.h"
 #include "state/run_state.h"
 
 #include <QStringList>
@@ -53,7 +54,7 @@ public:
 
     // Asks the maker's version service for a newer version; true when there
     // is one. Tests put in their own answer.
-    std::function<bool()> Check_Version;
+    std::function<Version_Check_Result()> Check_Version;
 
     // Opens a link in the system's browser; false when none could be started.
     std::function<bool(const QUrl&)> Open_Url;

@@ -2,6 +2,7 @@
 
 #include "state/run_state.h"
 #include "common/text_rules.h"
+#include "lang/message_table.h"
 
 namespace velota {
 
@@ -24,6 +25,34 @@ bool Reply_Offers_Newer_Version(const QString& reply)
     const int current = Conv_Version(Software_Version);
     const int offered = Conv_Version(trimmed);
     return current != -1 && offered != -1 && offered > current;
+}
+
+QString Unreached_Text(const Version_Reply& reply, int timeout_ms)
+{
+    constexpr int Msg_Version_Service_Unreached = 5589;
+    constexpr int Msg_Version_No_Answer_In_Time = 5590;
+    constexpr int Msg_Version_Error_Status = 5591;
+    constexpr int Msg_Version_Answer_Too_Large = 5592;
+    using F = Version_Reply::Failure;
+    QString why;
+    switch (reply.Failed) {
+    case F::None:
+        return QString();
+    case F::No_Module:
+    case F::Network:
+        why = reply.Detail;
+        break;
+    case F::Status:
+        why = Msg(Msg_Version_Error_Status).arg(reply.Status);
+        break;
+    case F::Timeout:
+        why = Msg(Msg_Version_No_Answer_In_Time).arg((timeout_ms + 999) / 1000);
+        break;
+    case F::Too_Large:
+        why = Msg(Msg_Version_Answer_Too_Large);
+        break;
+    }
+    return Msg(Msg_Version_Service_Unreached).arg(why);
 }
 
 } // namespace velota

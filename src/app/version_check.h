@@ -1,6 +1,8 @@
 #pragma once
 // Deciding from the version service's reply whether a newer release exists.
 
+#include "online/version_fetch.h"
+
 #include <QString>
 
 namespace velota {
@@ -11,5 +13,9 @@ int Conv_Version(const QString& text);
 
 // True when the reply offers a version newer than this tool's.
 bool Reply_Offers_Newer_Version(const QString& reply);
+
+// The sentence that says the service was not reached and why; empty when it
+// answered.
+QString Unreached_Text(const Version_Reply& reply, int timeout_ms);
 
 } // namespace velota

@@ -255,11 +255,12 @@ Fleet_Plan Plan_Fleet_Bytes(const QString& template_dir, const QByteArray& devic
             refuse(Msg(Msg_Fleet_Row_Fields).arg(cells.size()).arg(header.size()));
         if (const int f = Unsavable_Field(cells); f >= 0)
             refuse(Msg(Msg_Fleet_Control_Character).arg(Trim_Blanks(header.value(f))));
-        if (const int failure = Project_Name_Failure(projects_dir, existing, device.Name)) {
+        QString why;
+        if (const int failure = Project_Name_Failure(projects_dir, existing, device.Name, &why)) {
             if (failure == 106 && replace)
                 device.Replaces = true;
             else
-                refuse(Msg(failure));
+                refuse(why);
         }
         const QString folded = device.Name.toCaseFolded();
         if (const int other = names.value(folded); other > 0)

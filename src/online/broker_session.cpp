@@ -223,6 +223,31 @@ bool Starts_Like_Mqtt(const unsigned char* head, ssize_t size, uint8_t level)
     return head[0] == 0x20 && (size < 2 || head[1] == 0x02);
 }
 
+// A non-blocking connect's outcome: 0 once connected, the error number once
+// it failed, -1 while it is still under way.
+int Connect_Outcome(int fd)
+{
+    pollfd ready {fd, POLLOUT, 0};
+    if (::poll(&ready, 1, 0) <= 0)
+        return -1;
+    int err = 0;
+    socklen_t len = sizeof err;
+    if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) != 0)
+        return errno;
+    if (err != 0)
+        return err;
+    sockaddr_storage peer {};
+    socklen_t peer_len = sizeof peer;
+    // The error may have been taken already by a read of the library's; an
+    // unconnected socket is then refused or unreachable, which a peek tells.
+    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peer_len) == 0)
+        return 0;
+    char byte = 0;
+    if (::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != ENOTCONN)
+        return errno;
+    return ECONNREFUSED;
+}
+
 Broker_Answer Answer(Broker_Outcome outcome, const QString& sentence)
 {
     return Broker_Answer {outcome, sentence};
@@ -322,12 +347,22 @@ std::optional<Broker_Answer> Open_Session(const Broker_Settings& s, const std::a
     // Without TLS the answer's first bytes are looked at before the library
     // reads them (under TLS a stranger fails the handshake instead).
     bool looked = s.Tls;
+    bool tcp_up = false;
     while (state.connack < 0) {
         if (cancel.load())
             return Answer(Broker_Outcome::Cancelled, QStringLiteral("The test was cancelled."));
         if (Clock::now() >= deadline)
             return Answer(Broker_Outcome::Timed_Out,
                 QStringLiteral("No answer from %1 within %2 seconds (time-out).").arg(Where(s)).arg(limit_ms / 1000));
+        // The library's TLS layer takes a failed connect for one still under
+        // way and retries until the time-out: the connect's own outcome is
+        // read here first, so a closed port is refused at once with TLS too.
+        if (const int fd = mosquitto_socket(mosq.get()); !tcp_up && fd >= 0) {
+            const int err = Connect_Outcome(fd);
+            if (err > 0)
+                return failure(MOSQ_ERR_ERRNO, err);
+            tcp_up = err == 0;
+        }
         if (const int fd = mosquitto_socket(mosq.get()); !looked && fd >= 0) {
             pollfd ready {fd, POLLIN, 0};
             if (::poll(&ready, 1, 100) > 0 && (ready.revents & POLLIN)) {

@@ -16,9 +16,14 @@ Broker_Answer Test_Broker_Connection(const Broker_Settings& settings, const std:
     return online::Worded(online::Test_Broker_Connection(settings, cancel, limit_ms));
 }
 
+Version_Reply Fetch_Version(const QString& url, int timeout_ms)
+{
+    return online::Fetch_Version(url, timeout_ms);
+}
+
 QString Fetch_Version_Reply(const QString& url, int timeout_ms)
 {
-    return online::Fetch_Version_Reply(url, timeout_ms);
+    return Fetch_Version(url, timeout_ms).Body;
 }
 
 Broker_Answer Watch_Broker_Topics(const Broker_Settings& settings, const QList<QByteArray>& filters,

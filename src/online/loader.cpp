@@ -106,11 +106,20 @@ Broker_Answer Watch_Broker_Topics(const Broker_Settings& settings, const QList<Q
     return Broker_Answer {Broker_Outcome::Failed, Msg(Msg_Watch_Not_Loaded).arg(m.Error)};
 }
 
+Version_Reply Fetch_Version(const QString& url, int timeout_ms)
+{
+    const online::Loaded& m = online::Module();
+    if (m.Table)
+        return m.Table->Fetch_Version(url, timeout_ms);
+    Version_Reply none;
+    none.Failed = Version_Reply::Failure::No_Module;
+    none.Detail = m.Error;
+    return none;
+}
+
 QString Fetch_Version_Reply(const QString& url, int timeout_ms)
 {
-    // Without the module there is no answer, which counts as no newer version.
-    const online::Loaded& m = online::Module();
-    return m.Table ? m.Table->Fetch_Version_Reply(url, timeout_ms) : QString();
+    return Fetch_Version(url, timeout_ms).Body;
 }
 
 } // namespace velota

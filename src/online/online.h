@@ -4,7 +4,7 @@
 // Network). The window program loads them from a module of their own the
 // first time one is needed, so that its start-up neither maps nor relocates
 // them; the command-line tool links them in directly. Either way callers use
-// Check_Tls_Texts, Test_Broker_Connection and Fetch_Version_Reply as declared
+// Check_Tls_Texts, Test_Broker_Connection and Fetch_Version as declared
 // in the three headers below.
 //
 // The seam: the work itself is velota::online::* (tls_read.cpp,
@@ -28,18 +28,18 @@ namespace velota::online {
 Tls_Report Check_Tls_Texts(const QString& server_cert, const QString& client_cert, const QString& client_key,
     const QString& key_password, const QDateTime& now);
 Broker_Answer Test_Broker_Connection(const Broker_Settings& settings, const std::atomic<bool>& cancel, int limit_ms);
-QString Fetch_Version_Reply(const QString& url, int timeout_ms);
+Version_Reply Fetch_Version(const QString& url, int timeout_ms);
 Broker_Answer Watch_Broker_Topics(const Broker_Settings& settings, const QList<QByteArray>& filters,
     const std::atomic<bool>& cancel, int listen_ms, const Broker_Message_Sink& sink, int limit_ms);
 
 // What the module hands out. Interface is raised whenever the table changes,
 // so that a module from another build is refused instead of misread.
-inline constexpr int Interface = 3;
+inline constexpr int Interface = 4;
 struct Functions {
     int Interface;
     Tls_Report (*Check_Tls_Texts)(const QString&, const QString&, const QString&, const QString&, const QDateTime&);
     Broker_Answer (*Test_Broker_Connection)(const Broker_Settings&, const std::atomic<bool>&, int);
-    QString (*Fetch_Version_Reply)(const QString&, int);
+    Version_Reply (*Fetch_Version)(const QString&, int);
     Broker_Answer (*Watch_Broker_Topics)(const Broker_Settings&, const QList<QByteArray>&, const std::atomic<bool>&, int,
         const Broker_Message_Sink&, int);
 };

@@ -26,11 +26,11 @@ struct Request {
     QNetworkReply* Reply = nullptr;
     QByteArray Body;
     bool Done = false;
-    QString Result; // valid once Done
+    Version_Reply Result; // valid once Done
 };
 Request* pending = nullptr;
 
-QString Wait_For(Request& earlier)
+Version_Reply Wait_For(Request& earlier)
 {
     if (!earlier.Done) {
         QEventLoop wait;
@@ -43,10 +43,10 @@ QString Wait_For(Request& earlier)
 
 } // namespace
 
-QString Fetch_Version_Reply(const QString& url, int timeout_ms)
+Version_Reply Fetch_Version(const QString& url, int timeout_ms)
 {
     if (pending) {
-        const QString answer = Wait_For(*pending);
+        const Version_Reply answer = Wait_For(*pending);
         if (pending->Url == url)
             return answer;
     }
@@ -89,8 +89,18 @@ QString Fetch_Version_Reply(const QString& url, int timeout_ms)
     QObject::connect(reply, &QNetworkReply::finished, &loop, [&] {
         take();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (!timed_out && !too_large && reply->error() == QNetworkReply::NoError && status >= 200 && status < 300)
-            mine.Result = QString::fromLatin1(mine.Body);
+        using F = Version_Reply::Failure;
+        Version_Reply& r = mine.Result;
+        if (timed_out)
+            r.Failed = F::Timeout;
+        else if (too_large)
+            r.Failed = F::Too_Large;
+        else if (status != 0 && (status < 200 || status >= 300))
+            r.Failed = F::Status, r.Status = status;
+        else if (reply->error() != QNetworkReply::NoError)
+            r.Failed = F::Network, r.Detail = reply->errorString();
+        else
+            r.Body = QString::fromLatin1(mine.Body);
         mine.Done = true;
         loop.quit();
     });

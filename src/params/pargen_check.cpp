@@ -20,17 +20,27 @@ bool In_Range(const QString& text, int64_t low, int64_t high)
     return v >= low && v <= high;
 }
 
+struct Field {
+    const QString* Text;
+    PG_Key Key;
+};
+
 // The bytes of one address, first byte first; each has its own message,
-// numbered from first_message on. 0 when all are octets.
-int Octets(std::initializer_list<const QString*> bytes, int first_message)
+// numbered from first_message on. Passes when all are octets.
+ParGen_Failure Octets(std::initializer_list<Field> bytes, int first_message)
 {
     int message = first_message;
-    for (const QString* byte : bytes) {
-        if (!In_Range(*byte, 0, 255))
-            return message;
+    for (const Field& byte : bytes) {
+        if (!In_Range(*byte.Text, 0, 255))
+            return {message, byte.Key};
         ++message;
     }
-    return 0;
+    return {};
+}
+
+ParGen_Failure Unless(bool ok, int message, PG_Key key)
+{
+    return ok ? ParGen_Failure {} : ParGen_Failure {message, key};
 }
 
 bool Port_Ok(const QString& text)
@@ -52,63 +62,69 @@ bool Image_Number_Ok(PG_Key key, const QString& text)
 
 } // namespace
 
-int Controllo_Dati(const ParGen& p)
+ParGen_Failure First_ParGen_Failure(const ParGen& p)
 {
-    int failed = 0;
-    const auto check = [&failed](int result) {
-        if (failed == 0)
+#define F(name) Field {&p.name, PG_Key::name}
+    ParGen_Failure failed;
+    const auto check = [&failed](const ParGen_Failure& result) {
+        if (failed.Ok())
             failed = result;
-        return failed == 0;
     };
 
     if (p.Eth_Conn_Enable_DNS) {
-        check(Octets({&p.Eth_Conn_Primary_DNS1, &p.Eth_Conn_Primary_DNS2, &p.Eth_Conn_Primary_DNS3,
-                         &p.Eth_Conn_Primary_DNS4}, 5179));
-        check(Octets({&p.Eth_Conn_Secondary_DNS1, &p.Eth_Conn_Secondary_DNS2, &p.Eth_Conn_Secondary_DNS3,
-                         &p.Eth_Conn_Secondary_DNS4}, 5183));
+        check(Octets({F(Eth_Conn_Primary_DNS1), F(Eth_Conn_Primary_DNS2), F(Eth_Conn_Primary_DNS3),
+                         F(Eth_Conn_Primary_DNS4)}, 5179));
+        check(Octets({F(Eth_Conn_Secondary_DNS1), F(Eth_Conn_Secondary_DNS2), F(Eth_Conn_Secondary_DNS3),
+                         F(Eth_Conn_Secondary_DNS4)}, Msg_Secondary_DNS1));
     }
     // The cable address is checked even while DHCP disables its fields.
-    check(Octets({&p.Ethernet_IP1, &p.Ethernet_IP2, &p.Ethernet_IP3, &p.Ethernet_IP4}, 576));
-    check(Octets({&p.Ethernet_SM1, &p.Ethernet_SM2, &p.Ethernet_SM3, &p.Ethernet_SM4}, 580));
+    check(Octets({F(Ethernet_IP1), F(Ethernet_IP2), F(Ethernet_IP3), F(Ethernet_IP4)}, 576));
+    check(Octets({F(Ethernet_SM1), F(Ethernet_SM2), F(Ethernet_SM3), F(Ethernet_SM4)}, 580));
     if (p.Ethernet_EN_GAT)
-        check(Octets({&p.Ethernet_GAT1, &p.Ethernet_GAT2, &p.Ethernet_GAT3, &p.Ethernet_GAT4}, 584));
-    check(Port_Ok(p.Ethernet_TCP_Port) ? 0 : 642);
-    check(Port_Ok(p.Ethernet_UDP_Port) ? 0 : 643);
+        check(Octets({F(Ethernet_GAT1), F(Ethernet_GAT2), F(Ethernet_GAT3), F(Ethernet_GAT4)}, 584));
+    check(Unless(Port_Ok(p.Ethernet_TCP_Port), 642, PG_Key::Ethernet_TCP_Port));
+    check(Unless(Port_Ok(p.Ethernet_UDP_Port), 643, PG_Key::Ethernet_UDP_Port));
 
     // The Wi-Fi rules run whatever the uplink, also while the panel is
     // collapsed; any type but Access Point (0), a stored -1 included, is a station.
     if (p.WiFi_Type != 0) {
         if (!p.Eth_Conn_DHCP_WiFi) {
-            check(Octets({&p.WiFi_IP1, &p.WiFi_IP2, &p.WiFi_IP3, &p.WiFi_IP4}, 5208));
-            check(Octets({&p.WiFi_SM1, &p.WiFi_SM2, &p.WiFi_SM3, &p.WiFi_SM4}, 5212));
+            check(Octets({F(WiFi_IP1), F(WiFi_IP2), F(WiFi_IP3), F(WiFi_IP4)}, 5208));
+            check(Octets({F(WiFi_SM1), F(WiFi_SM2), F(WiFi_SM3), F(WiFi_SM4)}, 5212));
             if (p.WiFi_EN_Gateway)
-                check(Octets({&p.WiFi_GAT1, &p.WiFi_GAT2, &p.WiFi_GAT3, &p.WiFi_GAT4}, 5216));
-            check(Octets({&p.WiFi_IP2_IP1, &p.WiFi_IP2_IP2, &p.WiFi_IP2_IP3, &p.WiFi_IP2_IP4}, 5220));
-            check(Octets({&p.WiFi_IP2_SM1, &p.WiFi_IP2_SM2, &p.WiFi_IP2_SM3, &p.WiFi_IP2_SM4}, 5224));
+                check(Octets({F(WiFi_GAT1), F(WiFi_GAT2), F(WiFi_GAT3), F(WiFi_GAT4)}, 5216));
+            check(Octets({F(WiFi_IP2_IP1), F(WiFi_IP2_IP2), F(WiFi_IP2_IP3), F(WiFi_IP2_IP4)}, 5220));
+            check(Octets({F(WiFi_IP2_SM1), F(WiFi_IP2_SM2), F(WiFi_IP2_SM3), F(WiFi_IP2_SM4)}, 5224));
             if (p.WiFi_IP2_EN_Gateway)
-                check(Octets({&p.WiFi_IP2_GAT1, &p.WiFi_IP2_GAT2, &p.WiFi_IP2_GAT3, &p.WiFi_IP2_GAT4}, 5228));
+                check(Octets({F(WiFi_IP2_GAT1), F(WiFi_IP2_GAT2), F(WiFi_IP2_GAT3), F(WiFi_IP2_GAT4)}, 5228));
         }
     } else {
-        check(Octets({&p.WiFi_IP1, &p.WiFi_IP2, &p.WiFi_IP3, &p.WiFi_IP4}, 5187));
-        check(Octets({&p.WiFi_SM1, &p.WiFi_SM2, &p.WiFi_SM3, &p.WiFi_SM4}, 5191));
+        check(Octets({F(WiFi_IP1), F(WiFi_IP2), F(WiFi_IP3), F(WiFi_IP4)}, 5187));
+        check(Octets({F(WiFi_SM1), F(WiFi_SM2), F(WiFi_SM3), F(WiFi_SM4)}, 5191));
         if (p.WiFi_EN_Gateway)
-            check(Octets({&p.WiFi_GAT1, &p.WiFi_GAT2, &p.WiFi_GAT3, &p.WiFi_GAT4}, 5195));
+            check(Octets({F(WiFi_GAT1), F(WiFi_GAT2), F(WiFi_GAT3), F(WiFi_GAT4)}, 5195));
         if (p.WiFi_EN_DHCP) {
-            check(Octets({&p.WiFi_DHCP_First_IP1, &p.WiFi_DHCP_First_IP2, &p.WiFi_DHCP_First_IP3,
-                             &p.WiFi_DHCP_First_IP4}, 5199));
-            check(Octets({&p.WiFi_DHCP_SM1, &p.WiFi_DHCP_SM2, &p.WiFi_DHCP_SM3, &p.WiFi_DHCP_SM4}, 5203));
-            check(In_Range(p.WiFi_Lease_Time, 1, 99999999) ? 0 : 5207);
+            check(Octets({F(WiFi_DHCP_First_IP1), F(WiFi_DHCP_First_IP2), F(WiFi_DHCP_First_IP3),
+                             F(WiFi_DHCP_First_IP4)}, 5199));
+            check(Octets({F(WiFi_DHCP_SM1), F(WiFi_DHCP_SM2), F(WiFi_DHCP_SM3), F(WiFi_DHCP_SM4)}, 5203));
+            check(Unless(In_Range(p.WiFi_Lease_Time, 1, 99999999), 5207, PG_Key::WiFi_Lease_Time));
         }
     }
-    check(In_Range(p.NTP_Poll_Time, 0, 10000000) ? 0 : 618);
+    check(Unless(In_Range(p.NTP_Poll_Time, 0, 10000000), 618, PG_Key::NTP_Poll_Time));
 
     // The broker session, in the order the editor shows its fields: the
     // device needs an address, and every number must fit its image field.
-    check(Trim_Blanks(QStringView(p.MQTT_Server_URL)).isEmpty() ? Msg_MQTT_Server_URL_Required : 0);
-    check(Image_Number_Ok(PG_Key::MQTT_Server_Port, p.MQTT_Server_Port) ? 0 : Msg_MQTT_Server_Port_Range);
-    check(Image_Number_Ok(PG_Key::MQTT_Keep_Alive, p.MQTT_Keep_Alive) ? 0 : Msg_MQTT_Keep_Alive_Range);
-    check(Image_Number_Ok(PG_Key::MQTT_ASync_Send_Time, p.MQTT_ASync_Send_Time) ? 0 : Msg_MQTT_ASync_Send_Time_Range);
+    check(Unless(!Trim_Blanks(QStringView(p.MQTT_Server_URL)).isEmpty(), Msg_MQTT_Server_URL_Required, PG_Key::MQTT_Server_URL));
+    check(Unless(Image_Number_Ok(PG_Key::MQTT_Server_Port, p.MQTT_Server_Port), Msg_MQTT_Server_Port_Range, PG_Key::MQTT_Server_Port));
+    check(Unless(Image_Number_Ok(PG_Key::MQTT_Keep_Alive, p.MQTT_Keep_Alive), Msg_MQTT_Keep_Alive_Range, PG_Key::MQTT_Keep_Alive));
+    check(Unless(Image_Number_Ok(PG_Key::MQTT_ASync_Send_Time, p.MQTT_ASync_Send_Time), Msg_MQTT_ASync_Send_Time_Range, PG_Key::MQTT_ASync_Send_Time));
+#undef F
     return failed;
+}
+
+int Controllo_Dati(const ParGen& p)
+{
+    return First_ParGen_Failure(p).Message;
 }
 
 } // namespace velota

@@ -24,6 +24,13 @@ constexpr bool Is_Memo_Field(PG_Key key)
         || key == PG_Key::TLS_Client_Auth_Certificate || key == PG_Key::TLS_Client_Auth_Key;
 }
 
+// Secrets: masked in the editor until the user asks to see them.
+constexpr bool Is_Secret_Field(PG_Key key)
+{
+    return key == PG_Key::WiFi_PWD || key == PG_Key::MQTT_Password || key == PG_Key::TLS_Client_Auth_Key
+        || key == PG_Key::TLS_Client_Auth_Key_Password || key == PG_Key::GSM_GPRS_PASSWORD || key == PG_Key::GSM_GPRS_PIN;
+}
+
 template <bool Memo>
 using Text_Widget = std::conditional_t<Memo, QPlainTextEdit, QLineEdit>;
 

@@ -10,6 +10,7 @@
 #include "params/pargen_keys.h"
 #include "params/pargen_rows.h"
 #include "params/pargen_tls_view.h"
+#include "params/secret_field.h"
 #include "state/run_state.h"
 #include "state/title_panel.h"
 
@@ -19,8 +20,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace velota {
@@ -29,6 +32,12 @@ namespace {
 constexpr int Client_Width = 460;
 constexpr int Client_Height = 700;
 constexpr int Caption_Width = 150;
+
+bool Is_Secret(const QString& name)
+{
+    PG_Key key;
+    return Find_Key(name.toLatin1().constData(), key) && Is_Secret_Field(key);
+}
 
 } // namespace
 
@@ -77,17 +86,24 @@ TFParGen::TFParGen(Run_State& state, const QStringList& panel_captions, QWidget*
     // The connection test sits at the foot of the MQTT panel.
     broker_test_->Place(panels_[2]->Body_Layout());
 
-    // Any change may move the figure; it is measured once typing pauses.
+    // Any change may move the figure; it is measured once typing pauses. An
+    // edit also takes the mark of a refusal off its field.
     fields_.For_Each([this](auto* w) {
         using W = std::remove_pointer_t<decltype(w)>;
-        if constexpr (std::is_same_v<W, QLineEdit>)
+        const auto edited = [this, w] { Clear_Refusal_Mark(w); };
+        if constexpr (std::is_same_v<W, QLineEdit>) {
             connect(w, &QLineEdit::textChanged, budget_, &Budget_Presenter::Schedule);
-        else if constexpr (std::is_same_v<W, QPlainTextEdit>)
+            connect(w, &QLineEdit::textEdited, this, edited);
+        } else if constexpr (std::is_same_v<W, QPlainTextEdit>) {
             connect(w, &QPlainTextEdit::textChanged, budget_, &Budget_Presenter::Schedule);
-        else if constexpr (std::is_same_v<W, QCheckBox>)
+            connect(w, &QPlainTextEdit::textChanged, this, edited);
+        } else if constexpr (std::is_same_v<W, QCheckBox>) {
             connect(w, &QCheckBox::toggled, budget_, &Budget_Presenter::Schedule);
-        else
+            connect(w, &QCheckBox::toggled, this, edited);
+        } else {
             connect(w, &QComboBox::currentIndexChanged, budget_, &Budget_Presenter::Schedule);
+            connect(w, &QComboBox::activated, this, edited);
+        }
     });
     tls_->Watch(fields_.TLS_Client_Auth_Key_Password);
 
@@ -191,6 +207,8 @@ void TFParGen::Build_Rows()
                 edit->setValidator(new Typing_Limit(shape.max_length, shape.digits, edit));
             line->addWidget(edit, 1);
             fields_.Bind(name, edit);
+            if (Is_Secret(name))
+                line->addWidget(Add_Show_Button(edit));
             break;
         }
         case Kind::Memo: {
@@ -202,7 +220,19 @@ void TFParGen::Build_Rows()
             fields_.Bind(name, memo);
             const int tls = Tls_Presenter::Index_Of(name);
             // Under a TLS text: its file button, what it holds, what is wrong.
-            line->addWidget(tls < 0 ? memo : tls_->Attach(tls, memo, name, row), 1);
+            if (tls >= 0) {
+                QWidget* column = tls_->Attach(tls, memo, name, row);
+                line->addWidget(column, 1);
+                // The client key: masked where the text box stood, above its file button.
+                if (Is_Secret(name)) {
+                    auto* stack = static_cast<QBoxLayout*>(column->layout());
+                    const int at = stack->indexOf(memo);
+                    stack->insertWidget(at, new Secret_Memo(memo, column));
+                }
+            } else if (Is_Secret(name))
+                line->addWidget(new Secret_Memo(memo, row), 1);
+            else
+                line->addWidget(memo, 1);
             break;
         }
         case Kind::Switch:
@@ -303,6 +333,15 @@ void TFParGen::Set_Lang()
     }
     Move_GroupBoxs();
     Name_Controls(this);
+    // After the pass above, which would name every show button alike.
+    for (int i = 0; i < PG_Row_Count; ++i) {
+        const QString name = QLatin1String(Row_Name(shapes[i].row));
+        const QString caption = Msg(shapes[i].caption);
+        if (auto* memo = rows_[i]->findChild<Secret_Memo*>())
+            memo->Set_Lang(caption);
+        else if (auto* button = rows_[i]->findChild<QToolButton*>(QStringLiteral("Btn_Show_") + name))
+            Set_Show_Button_Texts(button, caption);
+    }
 }
 
 void TFParGen::Fill(const ParGen& p)
@@ -364,8 +403,9 @@ int TFParGen::exec()
 void TFParGen::Btn_OKClick()
 {
     const ParGen values = Current_Values();
-    if (const int message = Controllo_Dati(values)) {
-        Show_Error(Msg(message));
+    if (const ParGen_Failure failure = First_ParGen_Failure(values); !failure.Ok()) {
+        Show_Error(Msg(failure.Message));
+        Lead_To_Field(failure.Key);
         return;
     }
     QString error;
@@ -374,6 +414,33 @@ void TFParGen::Btn_OKClick()
         return;
     }
     accept();
+}
+
+void TFParGen::Lead_To_Field(PG_Key key)
+{
+    QWidget* field = fields_.Find<QWidget>(QString::fromLatin1(Key_Name(key)));
+    if (!field)
+        return;
+    Clear_Refusal_Mark(refused_);
+    panels_[Row_Panel(Key_Row(key)) - 1]->Set_Expanded(true);
+    // The panel's new height must be known before the stack can scroll to it.
+    QWidget* stack = CPG->widget();
+    stack->layout()->activate();
+    stack->resize(CPG->viewport()->width(), std::max(CPG->viewport()->height(), stack->sizeHint().height()));
+    CPG->ensureWidgetVisible(field, 20, 40);
+    field->setFocus(Qt::OtherFocusReason);
+    field->setProperty("refused", true);
+    field->setStyleSheet(QStringLiteral("border: 2px solid #d00000;"));
+    refused_ = field;
+}
+
+void TFParGen::Clear_Refusal_Mark(QWidget* edited)
+{
+    if (!edited || edited != refused_)
+        return;
+    refused_->setProperty("refused", false);
+    refused_->setStyleSheet(QString());
+    refused_ = nullptr;
 }
 
 void TFParGen::Update_Tls_Checks()

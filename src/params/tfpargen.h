@@ -58,6 +58,12 @@ public:
 
     void Btn_OKClick();
 
+    // After a refused OK: opens the panel of the field the refusal is about,
+    // scrolls to it, gives it the focus and marks it until it is edited.
+    void Lead_To_Field(PG_Key key);
+    // The field marked by the last refusal; null once it was edited.
+    QWidget* Refused_Field() const { return refused_; }
+
     // Commissioning aids. The TLS checks and the bank 2 figure follow the
     // fields; neither ever holds up OK.
     void Update_Tls_Checks();
@@ -76,6 +82,7 @@ private:
     void Order_TAB_Panels(const QStringList& captions);
     void Build_Rows();
     void On_Change();
+    void Clear_Refusal_Mark(QWidget* edited);
 
     Run_State& state_;
     Title_Panel* title_;
@@ -92,6 +99,7 @@ private:
     Budget_Presenter* budget_;
     Pargen_Keys* keys_;
     bool filling_ = false;
+    QWidget* refused_ = nullptr;
 };
 
 } // namespace velota

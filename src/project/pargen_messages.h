@@ -32,7 +32,8 @@ inline constexpr int Msg_Ethernet_TCP_Port = 642;
 inline constexpr int Msg_Ethernet_UDP_Port = 643;
 inline constexpr int Msg_NTP_Poll_Time = 618;
 inline constexpr int Msg_Primary_DNS1 = 5179;
-inline constexpr int Msg_Secondary_DNS1 = 5183;
+// 5183 .. 5186 named the Wi-Fi connection for the cable's secondary DNS.
+inline constexpr int Msg_Secondary_DNS1 = 5570;
 inline constexpr int Msg_AP_IP1 = 5187;
 inline constexpr int Msg_AP_SM1 = 5191;
 inline constexpr int Msg_AP_DHCP_First_IP1 = 5199;

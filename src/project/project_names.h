@@ -19,6 +19,22 @@ int Search_Open_Conf(const QStringList& names, const QString& name);
 // letter case is taken: on a file system blind to case both would name one
 // folder, and Open could not tell them apart. existing is the listing of
 // projects_dir, for a caller that judges many names.
-int Project_Name_Failure(const QString& projects_dir, const QStringList& existing, const QString& name);
+// reason, when given, receives a sentence on the rule the name broke.
+int Project_Name_Failure(const QString& projects_dir, const QStringList& existing, const QString& name,
+    QString* reason = nullptr);
+
+// The longest folder name, in bytes of the file system's encoding, that the
+// projects folder takes.
+int Longest_Project_Name(const QString& projects_dir);
+
+// Why a name was refused.
+inline constexpr int Msg_Name_Empty = 5578;
+inline constexpr int Msg_Name_Exists = 5579;
+inline constexpr int Msg_Name_Exists_Other_Case = 5580;
+inline constexpr int Msg_Name_Characters = 5581;
+inline constexpr int Msg_Name_Dots = 5582;
+inline constexpr int Msg_Name_Too_Long = 5583;
+inline constexpr int Msg_Name_Folder_Not_Made = 5584;
+inline constexpr int Msg_Name_Nul_Character = 5585;
 
 } // namespace velota

@@ -326,6 +326,14 @@ void TFMQTT_Set_Topic::Btn_OKClick()
     const Topic_Check failure = Controllo_dati(tables);
     if (!failure.Ok()) {
         Show_Error(Topic_Check_Text(failure));
+        // Leads to the refused cell, so the user can mend it at once.
+        Topic_Grid_View* grid = failure.Table == Topic_Table::Publish ? ACG_Pub : ACG_Sub;
+        PC_Topics->setCurrentWidget(grid);
+        const QModelIndex cell = grid->model()->index(failure.Row - 1, failure.Column);
+        grid->setCurrentIndex(cell);
+        grid->selectionModel()->select(cell, QItemSelectionModel::ClearAndSelect);
+        grid->scrollTo(cell);
+        grid->setFocus(Qt::OtherFocusReason);
         return;
     }
     const int dropped = rows_past_grid_ + Rows_After_Empty_Topic(ACG_Pub->grid_model()->grid())

@@ -35,8 +35,11 @@ TFTopicImport::TFTopicImport(QWidget* parent)
     ASG_Import->setColumnWidth(1, 220);
     ASG_Import->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ASG_Import->setSelectionMode(QAbstractItemView::NoSelection);
-    ASG_Import->setWordWrap(false);
-    ASG_Import->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+    // A refusal is read whole: long texts wrap and each row is as tall as
+    // its text, never cut off with an ellipsis.
+    ASG_Import->setWordWrap(true);
+    ASG_Import->setTextElideMode(Qt::ElideNone);
+    ASG_Import->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     L_File->setObjectName(QStringLiteral("L_File"));
     L_File->setTextInteractionFlags(Qt::TextSelectableByMouse);
     L_Summary->setObjectName(QStringLiteral("L_Summary"));
@@ -89,14 +92,10 @@ void TFTopicImport::Show_Plan(const Import_Plan& plan, const QString& file)
     ASG_Import->setRowCount(int(plan.Changes.size()));
     for (int i = 0; i < plan.Changes.size(); ++i) {
         const Import_Row& r = plan.Changes[i];
-        // A topic or reason over several lines shows as one.
-        const auto one_line = [](QString text) {
-            return text.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
-        };
-        const QString texts[] = {QString::number(r.Row), one_line(r.Topic), one_line(Import_Change_Text(r))};
+        const QString texts[] = {QString::number(r.Row), r.Topic, Import_Change_Text(r)};
         for (int c = 0; c < 3; ++c) {
             auto* item = new QTableWidgetItem(texts[c]);
-            if (c == 2)
+            if (c > 0)
                 item->setToolTip(texts[c]);
             if (r.Change == Import_Change::Refused)
                 item->setForeground(Qt::red);

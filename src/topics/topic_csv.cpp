@@ -3,6 +3,7 @@
 #include "common/read_file.h"
 #include "common/shown_text.h"
 #include "common/text_rules.h"
+#include "lang/message_table.h"
 #include "topics/topic_check.h"
 
 #include <QStringDecoder>
@@ -123,6 +124,47 @@ char Separator_Of(const QByteArray& bytes)
     return first.contains(';') && !first.contains(',') ? ';' : ',';
 }
 
+inline constexpr int Msg_Csv_Quote_In_Field = 5586;
+inline constexpr int Msg_Csv_After_Closing_Quote = 5587;
+inline constexpr int Msg_Csv_Quote_Never_Closed = 5588;
+
+// Where a file breaks the quoting rules, found by a walk of its own: the
+// parser only tells how far it read, which for a field left open is the
+// end of the file, a line past the last. Lines end with CR LF, LF or CR.
+QString Quoting_Fault(const QByteArray& bytes, char separator)
+{
+    int line = 1;
+    int opened_on = 0;
+    bool field_start = true, quoted = false, closed = false;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        const bool line_end = c == '\n' || (c == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'));
+        if (quoted) {
+            if (c == '"') {
+                if (i + 1 < bytes.size() && bytes[i + 1] == '"')
+                    ++i;
+                else
+                    quoted = false, closed = true;
+            }
+        } else if (c == separator || c == '\n' || c == '\r') {
+            field_start = true;
+            closed = false;
+        } else if (closed) {
+            return Msg(Msg_Csv_After_Closing_Quote).arg(line);
+        } else if (c == '"') {
+            if (!field_start)
+                return Msg(Msg_Csv_Quote_In_Field).arg(line);
+            quoted = true;
+            opened_on = line;
+            field_start = false;
+        } else {
+            field_start = false;
+        }
+        line += line_end;
+    }
+    return quoted ? Msg(Msg_Csv_Quote_Never_Closed).arg(opened_on) : QString();
+}
+
 bool Parse_Csv(const QByteArray& bytes, Records& records, QString& error)
 {
     csv_parser parser;
@@ -130,18 +172,19 @@ bool Parse_Csv(const QByteArray& bytes, Records& records, QString& error)
         error = QStringLiteral("out of memory");
         return false;
     }
-    csv_set_delim(&parser, static_cast<unsigned char>(Separator_Of(bytes)));
+    const char separator = Separator_Of(bytes);
+    csv_set_delim(&parser, static_cast<unsigned char>(separator));
     csv_set_space_func(&parser, No_Blanks);
     const size_t parsed = csv_parse(&parser, bytes.constData(), size_t(bytes.size()), On_Field, On_Record, &records);
     bool ok = parsed == size_t(bytes.size());
     if (ok)
         ok = csv_fini(&parser, On_Field, On_Record, &records) == 0;
     if (!ok) {
-        const int line = int(bytes.left(qsizetype(parsed)).count('\n')) + 1;
-        error = QStringLiteral("not a well-formed CSV file (%1 near line %2); a quotation mark inside a field must be "
-                               "doubled and the field quoted")
-                    .arg(QString::fromLatin1(csv_strerror(csv_error(&parser))))
-                    .arg(line);
+        error = Quoting_Fault(bytes, separator);
+        if (error.isEmpty()) {
+            const int line = int(bytes.left(qsizetype(parsed)).count('\n')) + 1;
+            error = Msg(Msg_Csv_Quote_In_Field).arg(line);
+        }
     }
     csv_free(&parser);
     return ok;

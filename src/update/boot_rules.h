@@ -1,6 +1,10 @@
 #pragma once
 // The update dialog's rules, kept apart from its widgets.
 
+#include "update/local_route.h"
+#include "update/start_program.h"
+
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -9,6 +13,7 @@ namespace velota {
 
 struct Run_State;
 struct Session;
+struct Project_Files;
 
 using Address_Fields = std::array<QString, 4>;
 
@@ -36,6 +41,32 @@ bool Is_Runnable_Program(const QString& path);
 
 // Where to place the maker's updater, when it is not in its folder.
 QString Updater_Missing_Text(const QString& updater_folder);
+
+// The device address the project's own parameters give the cable
+// connection; empty when there is none to offer (no ParGen.xml, an invalid
+// address, or DHCP choosing the address).
+QString Project_Device_Address(const Project_Files& files);
+
+// The question to ask before an update of a project whose files the editors
+// would refuse or never wrote, naming the first failure; empty when there
+// is nothing to ask. A missing topic file is what the topic editor's OK on
+// empty tables writes, so it asks nothing.
+QString Project_Check_Question(const Project_Files& files);
+
+// What to check after "Device Not Found!": the device, and which of this
+// computer's interfaces (and subnet) reaches its address, if any does.
+QString Device_Not_Found_Hint(const QString& address_text, const QList<Local_Interface>& interfaces);
+
+// How a program the dialog ran ended, with the last lines of the log it
+// left at log_path since started (none when it left no new one).
+QString Program_End_Text(const QString& program_path, const Start_Result& result, int limit_ms,
+    const QString& log_path, const QDateTime& started);
+
+// The last count lines of a log, read as any file from outside.
+QStringList Log_Tail(const QString& path, int count);
+inline constexpr int Log_Tail_Lines = 6;
+
+QString Running_Program_Text(const QString& program_path);
 
 // Texts the message table has no entry for.
 QString No_Echo_Permission_Text(const QString& program_path);

@@ -72,7 +72,9 @@ Start_Result Start_Program(const QString& NomeSW, const QStringList& arguments, 
         if (done == pid || (done < 0 && errno != EINTR)) {
             result.ended = true;
             if (done == pid && WIFEXITED(status))
-                result.exit_code = WEXITSTATUS(status);
+                result.exit_status = WEXITSTATUS(status);
+            else if (done == pid && WIFSIGNALED(status))
+                result.signal = WTERMSIG(status);
             return result;
         }
         if (std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(limit_ms)) {

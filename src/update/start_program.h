@@ -14,8 +14,9 @@ struct Start_Result {
     bool started = false;
     bool ended = false; // false: still running when the wait limit passed
     pid_t pid = -1;
-    int exit_code = -1; // when it ended by exiting; -1 when killed by a signal or still running
-    bool Succeeded() const { return ended && exit_code == 0; }
+    int exit_status = -1; // once ended by itself
+    int signal = 0;       // once ended by a signal
+    bool Succeeded() const { return ended && signal == 0 && exit_status == 0; }
 };
 
 // Starts the program at NomeSW with the arguments in Parameter (split like a

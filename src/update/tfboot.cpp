@@ -1,5 +1,6 @@
 #include "update/tfboot.h"
 
+#include "common/ip_address.h"
 #include "common/keyboard_access.h"
 #include "state/dialog_frame.h"
 #include "state/run_state.h"
@@ -8,6 +9,7 @@
 #include "common/prompts.h"
 #include "lang/message_table.h"
 #include "image/bank_diff.h"
+#include "project/project_layout.h"
 #include "project/update_history.h"
 #include "update/changes_view.h"
 #include "update/icmp_echo_client.h"
@@ -34,8 +36,8 @@ TFBoot::TFBoot(Run_State& state, QWidget* parent)
     , state_(state)
     , echo_factory_([] { return std::make_unique<Icmp_Echo_Client>(); })
     , env_factory_(Real_Ping_Environment)
-    , runner_([](const QString& path) { return Start_Program(path, QString(), false).Succeeded(); })
-    , checker_starter_([](const QString& path, const QString& job) { Start_Program(path, QStringList {job}, false); })
+    , starter_([](const QString& path) { return Start_Program(path, QString(), false); })
+    , checker_starter_([](const QString& path, const QString& job) { return Start_Program(path, QStringList {job}, false); })
 {
     setObjectName(QStringLiteral("TFBoot"));
     auto* outer = new QVBoxLayout(this);
@@ -68,6 +70,26 @@ TFBoot::TFBoot(Run_State& state, QWidget* parent)
         fields->addWidget(E_IP[i]);
     }
     address->addLayout(fields);
+    auto* offered = new QHBoxLayout;
+    Btn_Last_IP = new QPushButton(P_Address);
+    Btn_Last_IP->setObjectName(QStringLiteral("Btn_Last_IP"));
+    Btn_Project_IP = new QPushButton(P_Address);
+    Btn_Project_IP->setObjectName(QStringLiteral("Btn_Project_IP"));
+    for (QPushButton* button : {Btn_Last_IP, Btn_Project_IP}) {
+        button->setAutoDefault(false);
+        button->setFlat(true);
+        Enter_Presses_When_Focused(button);
+        button->hide();
+        offered->addWidget(button);
+        connect(button, &QPushButton::clicked, this, [this, button] {
+            std::array<QString, 4> parts;
+            Split_IP_Address(button->property("address").toString(), parts);
+            for (int i = 0; i < 4; ++i)
+                E_IP[i]->setText(parts[size_t(i)]);
+        });
+    }
+    offered->addStretch();
+    address->addLayout(offered);
     L_Checking = new QLabel(P_Address);
     L_Checking->setObjectName(QStringLiteral("L_Checking"));
     L_Checking->setTextFormat(Qt::PlainText);
@@ -77,6 +99,14 @@ TFBoot::TFBoot(Run_State& state, QWidget* parent)
     L_Checking->setSizePolicy(keep_room);
     L_Checking->hide();
     address->addWidget(L_Checking);
+    L_Update_Result = new QLabel(P_Address);
+    L_Update_Result->setObjectName(QStringLiteral("L_Update_Result"));
+    L_Update_Result->setTextFormat(Qt::PlainText);
+    L_Update_Result->setWordWrap(true);
+    L_Update_Result->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    L_Update_Result->setMaximumWidth(460);
+    L_Update_Result->hide();
+    address->addWidget(L_Update_Result);
 
     P_Options = make_panel("P_Options");
     auto* options = new QVBoxLayout(P_Options);
@@ -123,7 +153,9 @@ TFBoot::TFBoot(Run_State& state, QWidget* parent)
     setTabOrder(E_IP[0], E_IP[1]);
     setTabOrder(E_IP[1], E_IP[2]);
     setTabOrder(E_IP[2], E_IP[3]);
-    setTabOrder(E_IP[3], CB_Update_Options);
+    setTabOrder(E_IP[3], Btn_Last_IP);
+    setTabOrder(Btn_Last_IP, Btn_Project_IP);
+    setTabOrder(Btn_Project_IP, CB_Update_Options);
     setTabOrder(CB_Update_Options, CB_Update_Option_Read_Back);
     setTabOrder(CB_Update_Option_Read_Back, CB_Dry_Run);
     setTabOrder(CB_Dry_Run, V_Changes);
@@ -157,7 +189,26 @@ void TFBoot::Set_Lang()
     Btn_Execute->setText(Msg(1020));
     Btn_Execute->setToolTip(Msg(1035));
     V_Changes->Set_Lang();
+    Btn_Last_IP->setToolTip(Msg(Msg_Use_Address_Hint));
+    Btn_Project_IP->setToolTip(Msg(Msg_Use_Address_Hint));
+    Offer_Addresses();
     Name_Controls(this);
+}
+
+void TFBoot::Offer_Addresses()
+{
+    // Offered only when there is a choice to make: the fields open with the
+    // last used address.
+    const QString last = state_.Device_IP;
+    const QString project = Project_Device_Address(state_.Files);
+    std::array<QString, 4> parts;
+    const bool choice = !project.isEmpty() && Split_IP_Address(last, parts) && Address_Number(QStringView(last)) != Address_Number(QStringView(project));
+    Btn_Last_IP->setProperty("address", last.trimmed());
+    Btn_Last_IP->setText(Msg(Msg_Last_Address).arg(last.trimmed()));
+    Btn_Project_IP->setProperty("address", project);
+    Btn_Project_IP->setText(Msg(Msg_Project_Address).arg(project));
+    Btn_Last_IP->setVisible(choice);
+    Btn_Project_IP->setVisible(choice);
 }
 
 void TFBoot::showEvent(QShowEvent* event)
@@ -186,6 +237,7 @@ void TFBoot::showEvent(QShowEvent* event)
         current = std::move(content);
     V_Changes->Set_Project(state_.Project_Path, current);
     V_Changes->Set_Device_Address(Join_Address_Fields(Fields()));
+    L_Update_Result->hide();
     QDialog::showEvent(event);
     E_IP[0]->setFocus();
 }
@@ -259,6 +311,11 @@ void TFBoot::Execute(const Sent_Update* kept)
         Show_Error(Missing_Firmware_Text(firmware));
         return;
     }
+    // What the editors would refuse, or never wrote, goes to the device only
+    // when the user says so.
+    if (const QString question = Project_Check_Question(state_.Files); !question.isEmpty() && !Confirm(question))
+        return;
+    L_Update_Result->hide();
 
     checking_ = true;
     closed_during_check_ = false;
@@ -283,7 +340,7 @@ void TFBoot::Execute(const Sent_Update* kept)
         if (permission_denied)
             Show_Error(No_Echo_Permission_Text(QCoreApplication::applicationFilePath()));
         else if (Failed_Check_Message(ping_.ping_res) == 1036)
-            Show_Warning(Msg(1036));
+            Show_Warning(Msg(1036) + QLatin1Char('\n') + Device_Not_Found_Hint(address_text, Local_Interfaces()));
         else
             Show_Error(Msg(1037));
         return;
@@ -294,14 +351,18 @@ void TFBoot::Execute(const Sent_Update* kept)
         Show_Error(error);
         return;
     }
+    const QString job = Join_Path(state_.Updater_Folder(), Job_File_Name);
     if (dry_run) {
-        checker_starter_(checker, Join_Path(state_.Updater_Folder(), Job_File_Name));
+        Run_Program(checker, Join_Path(state_.Updater_Folder(), Job_Checker_Log_File_Name),
+            [&] { return checker_starter_(checker, job); });
         return;
     }
     // The pair is read before the updater runs: what is kept is what it was handed.
     Bank_Images sent;
     const bool have_pair = Read_Bank_Pair(banks.Bank1_File, banks.Bank2_File, sent, &error);
-    if (!runner_(updater) || state_.Project_Path.isEmpty())
+    const Start_Result ran = Run_Program(updater, Join_Path(state_.Updater_Folder(), Updater_Log_File_Name),
+        [&] { return starter_(updater); });
+    if (!ran.Succeeded() || state_.Project_Path.isEmpty())
         return;
     const Sent_Update record{QString(), QDateTime::currentDateTimeUtc(), address_text, job_option, read_back};
     if (!have_pair || !Keep_Sent_Update(state_.Project_Path, sent.Bank1, sent.Bank2, record, &error)) {
@@ -309,6 +370,20 @@ void TFBoot::Execute(const Sent_Update* kept)
         return;
     }
     V_Changes->Reload();
+}
+
+Start_Result TFBoot::Run_Program(const QString& program, const QString& log, const std::function<Start_Result()>& start)
+{
+    // The wait does not service the windows: what runs is said beforehand.
+    L_Checking->setText(Running_Program_Text(program));
+    L_Checking->show();
+    L_Checking->repaint();
+    const QDateTime started = QDateTime::currentDateTime();
+    const Start_Result result = start();
+    L_Checking->hide();
+    L_Update_Result->setText(Program_End_Text(program, result, Updater_Wait_Limit_Ms, log, started));
+    L_Update_Result->show();
+    return result;
 }
 
 } // namespace velota

@@ -5,6 +5,7 @@
 #include "update/boot_rules.h"
 #include "update/echo_client.h"
 #include "update/reachability.h"
+#include "update/start_program.h"
 
 #include <QDialog>
 #include <functional>
@@ -26,11 +27,11 @@ struct Sent_Update;
 class TFBoot : public QDialog {
     Q_OBJECT
 public:
-    using Updater_Starter = std::function<void(const QString& program_path)>;
-    // Runs the updater and says whether it reported success.
-    using Updater_Runner = std::function<bool(const QString& program_path)>;
+    // Each returns how the program ended, which the dialog then shows; an
+    // updater that exits with status 0 has sent the update.
+    using Updater_Starter = std::function<Start_Result(const QString& program_path)>;
     // The dry run: the job checker and the job it is to check.
-    using Checker_Starter = std::function<void(const QString& program_path, const QString& job_path)>;
+    using Checker_Starter = std::function<Start_Result(const QString& program_path, const QString& job_path)>;
 
     explicit TFBoot(Run_State& state, QWidget* parent = nullptr);
 
@@ -43,14 +44,7 @@ public:
     // how the updater is started. The defaults are the real ones.
     void Set_Echo_Client_Factory(Echo_Client_Factory factory) { echo_factory_ = std::move(factory); }
     void Set_Ping_Environment_Factory(std::function<Ping_Environment()> factory) { env_factory_ = std::move(factory); }
-    void Set_Updater_Starter(Updater_Starter starter)
-    {
-        runner_ = [starter = std::move(starter)](const QString& path) {
-            starter(path);
-            return false;
-        };
-    }
-    void Set_Updater_Runner(Updater_Runner runner) { runner_ = std::move(runner); }
+    void Set_Updater_Starter(Updater_Starter starter) { starter_ = std::move(starter); }
     void Set_Checker_Starter(Checker_Starter starter) { checker_starter_ = std::move(starter); }
 
     int ping_res() const { return ping_.ping_res; }
@@ -68,12 +62,14 @@ protected:
 private:
     Address_Fields Fields() const;
     void Execute(const Sent_Update* kept);
+    void Offer_Addresses();
+    Start_Result Run_Program(const QString& program, const QString& log, const std::function<Start_Result()>& start);
 
     Run_State& state_;
     Ping_Check ping_;
     Echo_Client_Factory echo_factory_;
     std::function<Ping_Environment()> env_factory_;
-    Updater_Runner runner_;
+    Updater_Starter starter_;
     Checker_Starter checker_starter_;
     bool checking_ = false;
     bool closed_during_check_ = false;
@@ -86,6 +82,11 @@ private:
     QFrame* P_Search;
     QLabel* L_IP_Address;
     QLabel* L_Checking;
+    // The last used address and the project's own, when they differ.
+    QPushButton* Btn_Last_IP;
+    QPushButton* Btn_Project_IP;
+    // How the updater or the dry run ended.
+    QLabel* L_Update_Result;
     QLineEdit* E_IP[4];
     QLabel* L_Update_Options;
     QComboBox* CB_Update_Options;

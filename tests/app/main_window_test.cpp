@@ -69,7 +69,7 @@ TEST(MainWindow, NewConfigurationChangesTheFrame)
     velota::testing::Click_Named(window, "Btn_New");
 
     ASSERT_TRUE(dialog_seen);
-    EXPECT_EQ(prompts.texts, QStringList{"Error! Name Project is not valid"});
+    EXPECT_EQ(prompts.texts, QStringList{"Error! Name Project is not valid\nThe name is empty: type the name of the new project."});
     EXPECT_EQ(Label(window, "L_Conf_Line1"), "Opened Configuration of the Converter : ");
     EXPECT_EQ(Label(window, "L_Conf_Line2"), "Line 1");
     EXPECT_TRUE(QFileInfo(dir.filePath("PROJECTS/Line 1/bin")).isDir());

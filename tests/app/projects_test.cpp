@@ -54,6 +54,39 @@ TEST(NewProject, RefusesNamesWithTheirMessage)
     EXPECT_EQ(QDir(ws.projects()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Existing"});
 }
 
+TEST(NewProject, ARefusalSaysWhichRuleTheNameBroke)
+{
+    Workspace ws;
+    QDir(ws.projects()).mkdir("Existing");
+    const QString longest = QString::number(Longest_Project_Name(ws.projects()));
+    struct Case {
+        QString name;
+        QStringList says;
+    };
+    const Case cases[] = {
+        {"", {"empty"}},
+        {"Existing", {"\"Existing\" already exists"}},
+        {"EXISTING", {"\"Existing\"", "only in letter case"}},
+        {"a/b", {"holds \"/\""}},
+        {QString::fromUtf16(u"n\0/", 3), {"holds \"/\", the NUL character"}},
+        {"..", {"\".\" and \"..\""}},
+        {QString(300, 'n'), {"300 bytes", "at most " + longest + " bytes"}},
+        // Counted in bytes: 128 letters of two bytes each are too many.
+        {QString(128, QChar(0xE9)), {"256 bytes"}},
+    };
+    for (const Case& c : cases) {
+        QString reason;
+        EXPECT_NE(Create_New_Project(ws.state, c.name, &reason), 0);
+        for (const QString& part : c.says)
+            EXPECT_TRUE(reason.contains(part)) << c.name.toStdString() << ": " << reason.toStdString();
+    }
+    // A name the checks pass but the file system refuses says why.
+    QDir(ws.projects()).removeRecursively();
+    QString reason;
+    EXPECT_EQ(Create_New_Project(ws.state, "A", &reason), 105);
+    EXPECT_TRUE(reason.contains(ws.projects("A"))) << reason.toStdString();
+}
+
 TEST(NewProject, CreatesTheFolderWithItsBinAndMakesItActive)
 {
     Workspace ws;

@@ -218,6 +218,15 @@ TEST_F(Options, CheckButtonShowsTheResultAndItsLinkOpensTheDownloadPage)
     EXPECT_EQ(opened, QList<QUrl>{QUrl(download)});
     EXPECT_TRUE(Named<QPushButton>(*options, "Btn_Check_Update")->isEnabled());
 
+    // No answer is not "no update": the window says the service was not reached.
+    window.Check_Version = [] {
+        Version_Check_Result none;
+        none.Unreached = "The version service could not be reached (Connection refused).";
+        return none;
+    };
+    Click(Named<QPushButton>(*options, "Btn_Check_Update"));
+    EXPECT_EQ(result->text(), "The version service could not be reached (Connection refused).");
+
     // The next opening starts with the result hidden.
     options->hide();
     options->show();

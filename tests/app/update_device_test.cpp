@@ -33,7 +33,8 @@ struct Workspace {
         Write_File(dir.filePath("MASTER/Dev4821.sim"), QByteArray(4096, '\x5A'));
         Write_File(dir.filePath("Velota.xml"), "<Conf_Settings><lastproj><projectname>Plant</projectname></lastproj></Conf_Settings>");
         Write_File(dir.filePath("PROJECTS/Plant/ParGen.xml"),
-            "<Par_Gen><MQTT_Server_URL>broker.local</MQTT_Server_URL><Ethernet_IP4>77</Ethernet_IP4></Par_Gen>");
+            "<Par_Gen><MQTT_Server_URL>broker.local</MQTT_Server_URL><Ethernet_IP4>77</Ethernet_IP4>"
+            "<NTP_Poll_Time>0</NTP_Poll_Time></Par_Gen>");
         QFile::copy(QStringLiteral(VELOTA_STAND_IN), dir.filePath("Ethernet_Update"));
     }
     QString path(const char* name) const { return dir.filePath(name); }

@@ -106,6 +106,40 @@ TEST_F(VersionService, RefusedConnectionIsNoNewerVersion)
     EXPECT_LT(clock.elapsed(), 4000) << "a refused connection does not wait for the time-out";
 }
 
+// An answer, even "no newer version", differs from no answer at all; each
+// way of getting none says why.
+TEST_F(VersionService, AnUnreachableServiceIsNotNoNewerVersion)
+{
+    quint16 closed_port = 0;
+    {
+        QTcpServer closed;
+        ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+        closed_port = closed.serverPort();
+    }
+    Version_Server current{Http("200 OK", "VER. 1.002")};
+    Version_Server missing{Http("404 Not Found", "gone")};
+    Version_Server silent{QByteArray()};
+    const struct {
+        const char* what;
+        QString base;
+        const char* says; // empty: the service answered
+    } cases[] = {
+        {"no newer version", current.Base(), ""},
+        {"refused", QStringLiteral("http://127.0.0.1:%1/x").arg(closed_port), "could not be reached (Connection refused"},
+        {"error status", missing.Base(), "the error status 404"},
+        {"silent", silent.Base(), "no answer within 1 seconds"},
+    };
+    for (const auto& c : cases) {
+        const Version_Check_Result r = Ask_Version_Service(c.base, 400);
+        EXPECT_FALSE(r.Newer) << c.what;
+        if (*c.says == '\0') {
+            EXPECT_TRUE(r.Unreached.isEmpty()) << c.what << ": " << r.Unreached.toStdString();
+        } else {
+            EXPECT_TRUE(r.Unreached.contains(QLatin1String(c.says))) << c.what << ": " << r.Unreached.toStdString();
+        }
+    }
+}
+
 TEST_F(VersionService, ServerThatNeverAnswersTimesOutAndEventsKeepRunning)
 {
     Version_Server silent{QByteArray()};

@@ -206,6 +206,25 @@ TEST(Broker_Test_Limits, SilentListenerTimesOutAndCancelStopsAtOnce)
     ::close(s);
 }
 
+// Nothing listens: refused at once, with TLS as without (the TLS layer took
+// the failed connect for one still under way and waited for the time-out).
+TEST(Broker_Test_Limits, AClosedPortIsRefusedAtOnceWithOrWithoutTls)
+{
+    Broker_Settings settings;
+    settings.Host = "127.0.0.1";
+    settings.Port = Free_Port();
+    settings.Client_ID = "gw";
+    settings.Clean_Session = true;
+    for (const bool tls : {false, true}) {
+        settings.Tls = tls;
+        const auto start = std::chrono::steady_clock::now();
+        const Broker_Answer answer = Test_Broker_Connection(settings, Never);
+        EXPECT_EQ(answer.Outcome, Broker_Outcome::Refused) << tls << ": " << answer.Sentence.toStdString();
+        EXPECT_TRUE(answer.Sentence.contains("Connection refused")) << answer.Sentence.toStdString();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << tls;
+    }
+}
+
 // Something else listens on the port and answers in its own protocol: the
 // answer says so at once instead of waiting for the rest of a "packet".
 TEST(Broker_Test_Limits, AServerThatDoesNotSpeakMqttIsNamedSo)

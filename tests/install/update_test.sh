@@ -30,7 +30,7 @@ chmod -R a-w "$prefix"
 home=$top/home
 ws=$home/data/velota
 mkdir -p "$ws/PROJECTS/Plant"
-printf '<Par_Gen><MQTT_Server_URL>broker</MQTT_Server_URL></Par_Gen>' > "$ws/PROJECTS/Plant/ParGen.xml"
+printf '<Par_Gen><MQTT_Server_URL>broker</MQTT_Server_URL><NTP_Poll_Time>0</NTP_Poll_Time></Par_Gen>' > "$ws/PROJECTS/Plant/ParGen.xml"
 printf '<Settings><lastproj><projectname>Plant</projectname></lastproj></Settings>' > "$ws/Velota.xml"
 [ -n "$owner" ] && chown -R "$owner" "$home"
 

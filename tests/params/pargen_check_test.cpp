@@ -1,5 +1,7 @@
 #include "params/pargen_check.h"
 
+#include "lang/message_table.h"
+
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -41,7 +43,7 @@ const Case Cases[] = {
     // DNS only while enabled; each byte has its own message.
     {"bad DNS while disabled", [](ParGen& p) { p.Eth_Conn_Primary_DNS1 = "300"; }, 0},
     {"bad DNS once enabled", [](ParGen& p) { p.Eth_Conn_Primary_DNS1 = "300"; p.Eth_Conn_Enable_DNS = true; }, 5179},
-    {"fourth secondary DNS byte", [](ParGen& p) { p.Eth_Conn_Secondary_DNS4 = "x"; p.Eth_Conn_Enable_DNS = true; }, 5186},
+    {"fourth secondary DNS byte", [](ParGen& p) { p.Eth_Conn_Secondary_DNS4 = "x"; p.Eth_Conn_Enable_DNS = true; }, 5573},
     // The cable address, also while DHCP disables its fields; first failure only.
     {"first IP byte before the port", [](ParGen& p) { p.Ethernet_IP1 = "256"; p.Ethernet_TCP_Port = "10000"; }, 576},
     {"cable address under DHCP", [](ParGen& p) { p.Ethernet_IP3 = ""; p.Eth_Conn_DHCP_Cable = true; }, 578},
@@ -103,6 +105,70 @@ TEST(Controllo_Dati, FirstFailingRuleGivesItsMessage)
         ParGen p = Passing();
         c.edit(p);
         EXPECT_EQ(Controllo_Dati(p), c.message) << c.what;
+    }
+}
+
+// Every rule's refusal names the field it is about, and its message names
+// that field's connection: each case breaks one field alone.
+struct Field_Case {
+    const char* field;
+    std::function<void(ParGen&)> edit;
+    PG_Key key;
+    const char* says; // the connection and field as the message names them
+};
+
+const Field_Case Field_Cases[] = {
+    {"primary DNS", [](ParGen& p) { p.Eth_Conn_Enable_DNS = true; p.Eth_Conn_Primary_DNS2 = "256"; },
+        PG_Key::Eth_Conn_Primary_DNS2, "Error DNS (Cable Connection)!! DNS 2 "},
+    {"secondary DNS", [](ParGen& p) { p.Eth_Conn_Enable_DNS = true; p.Eth_Conn_Secondary_DNS1 = "256"; },
+        PG_Key::Eth_Conn_Secondary_DNS1, "Error DNS (Cable Connection)!! Secondary DNS 1 "},
+    {"cable address", [](ParGen& p) { p.Ethernet_IP4 = "256"; }, PG_Key::Ethernet_IP4, "Error Ethernet!! IP Address 4 "},
+    {"cable mask", [](ParGen& p) { p.Ethernet_SM1 = "256"; }, PG_Key::Ethernet_SM1, "Error Ethernet!! SubNet Mask 1 "},
+    {"cable gateway", [](ParGen& p) { p.Ethernet_EN_GAT = true; p.Ethernet_GAT3 = "256"; }, PG_Key::Ethernet_GAT3,
+        "Error Ethernet!! Gateway IP 3 "},
+    {"TCP port", [](ParGen& p) { p.Ethernet_TCP_Port = "x"; }, PG_Key::Ethernet_TCP_Port, "Error Ethernet!! TCP Port "},
+    {"UDP port", [](ParGen& p) { p.Ethernet_UDP_Port = "x"; }, PG_Key::Ethernet_UDP_Port, "Error Ethernet!! UDP Port "},
+    {"station address", [](ParGen& p) { p.WiFi_Type = 1; p.WiFi_IP3 = "256"; }, PG_Key::WiFi_IP3,
+        "Error WiFi - IP Address 1 !! IP Address 3 "},
+    {"station mask", [](ParGen& p) { p.WiFi_Type = 1; p.WiFi_SM4 = "256"; }, PG_Key::WiFi_SM4,
+        "Error WiFi - IP Address 1 !! SubNet Mask 4 "},
+    {"station gateway", [](ParGen& p) { p.WiFi_Type = 1; p.WiFi_EN_Gateway = true; p.WiFi_GAT2 = "256"; },
+        PG_Key::WiFi_GAT2, "Error WiFi - IP Address 1 !! Gateway 2 "},
+    {"station second address", [](ParGen& p) { p.WiFi_Type = 1; p.WiFi_IP2_IP1 = "256"; }, PG_Key::WiFi_IP2_IP1,
+        "Error WiFi - IP Address 2 !! IP Address 1 "},
+    {"station second mask", [](ParGen& p) { p.WiFi_Type = 1; p.WiFi_IP2_SM3 = "256"; }, PG_Key::WiFi_IP2_SM3,
+        "Error WiFi - IP Address 2 !! SubNet Mask 3 "},
+    {"station second gateway",
+        [](ParGen& p) { p.WiFi_Type = 1; p.WiFi_IP2_EN_Gateway = true; p.WiFi_IP2_GAT4 = "256"; },
+        PG_Key::WiFi_IP2_GAT4, "Error WiFi - IP Address 2 !! Gateway 4 "},
+    {"access point address", [](ParGen& p) { p.WiFi_IP1 = "256"; }, PG_Key::WiFi_IP1, "Error WiFi!! IP Address 1 "},
+    {"access point mask", [](ParGen& p) { p.WiFi_SM2 = "256"; }, PG_Key::WiFi_SM2, "Error WiFi!! SubNet Mask 2 "},
+    {"access point gateway", [](ParGen& p) { p.WiFi_EN_Gateway = true; p.WiFi_GAT4 = "256"; }, PG_Key::WiFi_GAT4,
+        "Error WiFi!! Gateway 4 "},
+    {"pool address", [](ParGen& p) { p.WiFi_EN_DHCP = true; p.WiFi_DHCP_First_IP2 = "256"; },
+        PG_Key::WiFi_DHCP_First_IP2, "Error WiFi!! DHCP First IP Address 2 "},
+    {"pool mask", [](ParGen& p) { p.WiFi_EN_DHCP = true; p.WiFi_DHCP_SM1 = "256"; }, PG_Key::WiFi_DHCP_SM1,
+        "Error WiFi!! DHCP SUBNET Mask 1 "},
+    {"lease time", [](ParGen& p) { p.WiFi_EN_DHCP = true; p.WiFi_Lease_Time = "0"; }, PG_Key::WiFi_Lease_Time,
+        "Error WiFi!! Lease Time "},
+    {"poll time", [](ParGen& p) { p.NTP_Poll_Time = "x"; }, PG_Key::NTP_Poll_Time, "Error NTP!! Poll Time "},
+    {"broker address", [](ParGen& p) { p.MQTT_Server_URL.clear(); }, PG_Key::MQTT_Server_URL,
+        "Error MQTT!! Server URL "},
+    {"broker port", [](ParGen& p) { p.MQTT_Server_Port = "x"; }, PG_Key::MQTT_Server_Port, "Error MQTT!! Server Port "},
+    {"keep-alive", [](ParGen& p) { p.MQTT_Keep_Alive = "x"; }, PG_Key::MQTT_Keep_Alive, "Error MQTT!! Keep Alive "},
+    {"send time", [](ParGen& p) { p.MQTT_ASync_Send_Time = "x"; }, PG_Key::MQTT_ASync_Send_Time,
+        "Error MQTT!! Asynchronous Send Time "},
+};
+
+TEST(Controllo_Dati, RefusalNamesItsFieldAndConnection)
+{
+    for (const Field_Case& c : Field_Cases) {
+        ParGen p = Passing();
+        c.edit(p);
+        const ParGen_Failure failure = First_ParGen_Failure(p);
+        EXPECT_EQ(failure.Key, c.key) << c.field;
+        EXPECT_TRUE(Msg(failure.Message).startsWith(QLatin1String(c.says)))
+            << c.field << ": " << Msg(failure.Message).toStdString();
     }
 }
 

@@ -255,6 +255,104 @@ TEST(TFParGen, FailingOkShowsTheMessageAndWritesNothing)
     EXPECT_FALSE(QFileInfo::exists(e.file()));
 }
 
+// The case: a bad secondary DNS byte of the cable connection, its
+// panel folded and the stack scrolled to the top.
+TEST(TFParGen, RefusedOkLeadsToTheFieldAndMarksItUntilEdited)
+{
+    Editor e;
+    Prompt_Recorder prompts;
+    e.Show();
+    e.edit("E_NTP_Poll_Time")->setText("0");
+    e.edit("E_MQTT_Server_URL")->setText("broker.local");
+    e.check("CB_Eth_Conn_Enable_DNS")->setChecked(true);
+    e.edit("E_Eth_Conn_Secondary_DNS3")->setText("300");
+    e.panel("CP_Ethernet_Connection")->Set_Expanded(false);
+    auto* stack = Find<QScrollArea>(e.w(), "CPG");
+    stack->verticalScrollBar()->setValue(stack->verticalScrollBar()->maximum());
+
+    e.w().Btn_OKClick();
+    ASSERT_EQ(prompts.texts.size(), 1u);
+    EXPECT_EQ(prompts.texts[0], "Error DNS (Cable Connection)!! Secondary DNS 3 must be between 0 and 255");
+    QLineEdit* field = e.edit("E_Eth_Conn_Secondary_DNS3");
+    EXPECT_TRUE(e.panel("CP_Ethernet_Connection")->Expanded());
+    EXPECT_EQ(e.w().Refused_Field(), field);
+    EXPECT_TRUE(field->property("refused").toBool());
+    EXPECT_TRUE(field->hasFocus());
+    const QRect on_screen(field->mapTo(stack->viewport(), QPoint(0, 0)), field->size());
+    EXPECT_TRUE(stack->viewport()->rect().contains(on_screen)) << on_screen.y();
+    EXPECT_FALSE(QFileInfo::exists(e.file()));
+
+    // A fresh value is not yet a checked one: the mark stays until the user
+    // edits, whatever the code fills in.
+    QTest::keyClick(field, Qt::Key_Backspace);
+    EXPECT_FALSE(field->property("refused").toBool());
+    EXPECT_EQ(e.w().Refused_Field(), nullptr);
+}
+
+// Every secret is masked at opening and shown only on request; what is
+// stored comes back unchanged either way.
+TEST(TFParGen, SecretsAreMaskedUntilShownAndKeepTheirValues)
+{
+    Editor e;
+    ParGen stored;
+    stored.WiFi_PWD = "wifi secret";
+    stored.TLS_Client_Auth_Key_Password = "key secret";
+    stored.GSM_GPRS_PASSWORD = "apn secret";
+    stored.GSM_GPRS_PIN = "1234";
+    stored.MQTT_Password = "broker secret";
+    ASSERT_TRUE(Write_ParGen(e.file(), stored));
+    e.Show();
+    for (const char* name : {"WiFi_PWD", "TLS_Client_Auth_Key_Password", "GSM_GPRS_PASSWORD", "GSM_GPRS_PIN"}) {
+        QLineEdit* field = e.edit((QByteArray("E_") + name).constData());
+        auto* show = Find<QToolButton>(e.w(), QStringLiteral("Btn_Show_") + QLatin1String(name));
+        ASSERT_TRUE(field && show) << name;
+        EXPECT_EQ(field->echoMode(), QLineEdit::Password) << name;
+        EXPECT_TRUE(show->isCheckable());
+        EXPECT_FALSE(show->toolTip().isEmpty());
+        EXPECT_TRUE(show->accessibleName().startsWith("Show ")) << show->accessibleName().toStdString();
+        // Some rows are hidden or disabled with these values: toggled directly.
+        show->setChecked(true);
+        EXPECT_EQ(field->echoMode(), QLineEdit::Normal) << name;
+        show->setChecked(false);
+        EXPECT_EQ(field->echoMode(), QLineEdit::Password) << name;
+    }
+
+    // The broker password is a text box: a masked field stands in for it
+    // and edits it, until the text is shown.
+    auto* memo = Find<QPlainTextEdit>(e.w(), "RE_MQTT_Password");
+    QLineEdit* masked = e.edit("E_MQTT_Password_Masked");
+    auto* show = Find<QToolButton>(e.w(), "Btn_Show_MQTT_Password");
+    ASSERT_TRUE(memo && masked && show);
+    EXPECT_FALSE(memo->isVisibleTo(&e.w()));
+    EXPECT_TRUE(masked->isVisibleTo(&e.w()));
+    EXPECT_EQ(masked->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(masked->text(), "broker secret");
+    masked->selectAll();
+    QTest::keyClicks(masked, "typed");
+    EXPECT_EQ(e.w().Current_Values().MQTT_Password, "typed");
+    show->click();
+    EXPECT_TRUE(memo->isVisibleTo(&e.w()));
+    EXPECT_FALSE(masked->isVisibleTo(&e.w()));
+    // A password with a line break cannot be typed in the one-line stand-in.
+    memo->setPlainText("line one\nline two");
+    show->click();
+    EXPECT_TRUE(masked->isReadOnly());
+    QTest::keyClicks(masked, "x");
+    EXPECT_EQ(e.w().Current_Values().MQTT_Password, "line one\nline two");
+
+    // The client key is masked too, above its file button, and keeps its text.
+    QLineEdit* key = e.edit("E_TLS_Client_Auth_Key_Masked");
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->echoMode(), QLineEdit::Password);
+    auto* key_memo = Find<QPlainTextEdit>(e.w(), "RE_TLS_Client_Auth_Key");
+    key_memo->setPlainText("-----BEGIN PRIVATE KEY-----\nabc\n-----END PRIVATE KEY-----");
+    EXPECT_TRUE(key->isReadOnly());
+    EXPECT_EQ(e.w().Current_Values().TLS_Client_Auth_Key, "-----BEGIN PRIVATE KEY-----\nabc\n-----END PRIVATE KEY-----");
+
+    e.w().Fill(stored);
+    EXPECT_EQ(Document(e.w().Current_Values()), Document(stored));
+}
+
 TEST(TFParGen, PassingOkWritesWhatWasTyped)
 {
     Editor e;

@@ -256,6 +256,26 @@ TEST_F(Editor_Fixture, OkThatFailsOnRow3WritesNothing)
     EXPECT_TRUE(editor->isVisible());
     EXPECT_EQ(Read_File(state.Files.Topic_File), original);
     EXPECT_EQ(Cell(editor->ACG_Pub, 1, Pub_Mnemonic), "edited");
+    // The refused cell is the one selected.
+    EXPECT_EQ(editor->ACG_Pub->currentIndex(), editor->ACG_Pub->model()->index(2, Pub_IP));
+}
+
+TEST_F(Editor_Fixture, ARefusalInTheOtherTableShowsItsPageAndCell)
+{
+    const QByteArray bad_qos = QByteArray(Sub_Row).replace("QoS=\"2\"", "QoS=\"7\"");
+    Write_File(state.Files.Topic_File, Topic_File(Publish_Row_Xml("a", "1.2.3.4"), Sub_Row + bad_qos));
+    editor->show();
+    auto* pages = editor->findChild<QTabWidget*>("PC_Topics");
+    ASSERT_NE(pages, nullptr);
+    pages->setCurrentWidget(editor->ACG_Pub);
+    Prompt_Recorder prompts;
+    editor->Btn_OKClick();
+    ASSERT_EQ(prompts.texts.size(), 1);
+    EXPECT_TRUE(prompts.texts[0].startsWith("Error row 2!! [MQTT Subscribe] QoS")) << prompts.texts[0].toStdString();
+    EXPECT_EQ(pages->currentWidget(), editor->ACG_Sub);
+    const QModelIndex cell = editor->ACG_Sub->model()->index(1, 3);
+    EXPECT_EQ(editor->ACG_Sub->currentIndex(), cell);
+    EXPECT_TRUE(editor->ACG_Sub->selectionModel()->isSelected(cell));
 }
 
 TEST_F(Editor_Fixture, AnEditStillOpenIsCheckedAndSaved)
@@ -550,6 +570,16 @@ TEST_F(Editor_Fixture, ImportShowsAPreviewAndCanBeUndone)
         auto* table = dialog->findChild<QTableWidget*>("ASG_Import");
         EXPECT_EQ(table->item(2, 2)->text(),
             "refused: Error row 3!! [MQTT Publish] IP Address must be a Valid IP Address (Ex. 192.168.2.167)");
+        // Whole also in a narrow window: the text wraps and its row grows.
+        dialog->resize(420, 480);
+        QApplication::processEvents();
+        const QRect shown = table->visualRect(table->model()->index(2, 2));
+        const QRect needed = table->fontMetrics().boundingRect(
+            QRect(0, 0, shown.width() - 8, 10000), Qt::TextWordWrap, table->item(2, 2)->text());
+        EXPECT_GT(needed.height(), table->fontMetrics().height()); // it does need more than one line
+        EXPECT_GE(shown.height(), needed.height());
+        EXPECT_EQ(table->textElideMode(), Qt::ElideNone);
+        EXPECT_EQ(table->item(2, 2)->toolTip(), table->item(2, 2)->text());
         can_import = dialog->findChild<QPushButton*>("Btn_Import")->isEnabled();
         QTest::mouseClick(dialog->findChild<QPushButton*>("Btn_Cancel"), Qt::LeftButton);
     });

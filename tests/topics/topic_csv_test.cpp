@@ -244,5 +244,35 @@ TEST(Topic_Csv, WholeFilesRefused)
     }
 }
 
+// A file that breaks the quoting rules is refused with the line a person
+// finds the fault on, counted as an editor counts lines, and what is wrong.
+TEST(Topic_Csv, AQuotingFaultNamesItsLineInPlainWords)
+{
+    const struct {
+        const char* name;
+        QByteArray csv;
+        const char* says;
+    } cases[] = {
+        // The issue's case: a three-line file must not be told "line 4".
+        {"field left open on the last line", "Topic,Retained,QoS,Mnemonic\na,N,0,m\n\"b,N,0,m\n",
+            "the quoted field that begins on line 3 is never closed"},
+        {"left open without a last line end", "Topic,Retained,QoS,Mnemonic\n\"b,N,0,m",
+            "the quoted field that begins on line 2 is never closed"},
+        {"quote inside an unquoted field", "Topic,Retained,QoS,Mnemonic\r\na,N,0,m\r\na\"b,N,0,m\r\n",
+            "line 3 holds a quotation mark inside a field"},
+        {"text after the closing quote", "Topic;Retained;QoS;Mnemonic\n\"a\"x;N;0;m\n", "on line 2 a quoted field goes on"},
+        {"a quoted line break counts as a line", "Topic,Retained,QoS,Mnemonic\n\"a\nb\",N,0,m\nc,N,0,m\"\n",
+            "line 4 holds a quotation mark"},
+        {"old Mac line ends", "Topic,Retained,QoS,Mnemonic\ra,N,0,m\rb\"c,N,0,m\r", "line 3 holds"},
+        {"a doubled quote is text, not an end", "Topic,Retained,QoS,Mnemonic\n\"a\"\"b,N,0,m\n",
+            "the quoted field that begins on line 2 is never closed"},
+    };
+    for (const auto& c : cases) {
+        const Import_Plan plan = Plan_Topic_Import(Topic_Grid_Kind::Publish, c.csv, "f.csv", Empty_Topic_Grid(Topic_Grid_Kind::Publish));
+        EXPECT_TRUE(plan.Error.contains(QString::fromUtf8(c.says))) << c.name << ": " << plan.Error.toStdString();
+        EXPECT_FALSE(plan.Error.contains("strict")) << c.name;
+    }
+}
+
 } // namespace
 } // namespace velota

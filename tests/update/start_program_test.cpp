@@ -61,7 +61,7 @@ TEST(Start_Program, Tells_How_The_Program_Ended)
         SCOPED_TRACE(c.body);
         const Start_Result result = Start_Program(Script(dir, "Ethernet_Update", c.body), QString(), false);
         EXPECT_TRUE(result.ended);
-        EXPECT_EQ(result.exit_code, c.code);
+        EXPECT_EQ(result.exit_status, c.code);
         EXPECT_EQ(result.Succeeded(), c.succeeded);
     }
 }

@@ -1,9 +1,11 @@
 #include "common/prompts.h"
 #include "fake_echo.h"
 #include "lang/message_table.h"
+#include "project/pargen_file.h"
 #include "update/icmp_echo_client.h"
 #include "image/compile_image.h"
 #include "project/update_history.h"
+#include "update/boot_rules.h"
 #include "update/tfboot.h"
 #include "update/update_messages.h"
 #include "update_fixture.h"
@@ -19,6 +21,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace velota;
@@ -34,18 +38,30 @@ struct Boot_Window {
     int rest = 1;
     QStringList prompts;
     QStringList started;
+    Start_Result ended {true, true, 1, 0, 0}; // what the starters report
+    Prompt_Answer question_answer = Prompt_Answer::No;
     Prompt_Handler previous;
 
     Boot_Window()
     {
         previous = Set_Prompt_Handler([this](const Prompt& p) {
+            if (p.buttons == Prompt_Buttons::Yes_No) {
+                prompts << QStringLiteral("question:%1").arg(p.text);
+                return question_answer;
+            }
             prompts << QStringLiteral("%1:%2").arg(p.kind == Prompt_Kind::Error ? "error" : "warning", p.text);
             return Prompt_Answer::Ok;
         });
         boot.Set_Echo_Client_Factory([this] { return std::make_unique<Fake_Echo_Client>(clock, replies, rest); });
         boot.Set_Ping_Environment_Factory([this] { return Fake_Environment(clock); });
-        boot.Set_Updater_Starter([this](const QString& path) { started << path; });
-        boot.Set_Checker_Starter([this](const QString& path, const QString& job) { started << path + " " + job; });
+        boot.Set_Updater_Starter([this](const QString& path) {
+            started << path;
+            return ended;
+        });
+        boot.Set_Checker_Starter([this](const QString& path, const QString& job) {
+            started << path + " " + job;
+            return ended;
+        });
         // The dialog starts only an updater that is there to run.
         ws.Install_Stub_Updater();
     }
@@ -136,7 +152,8 @@ TEST(TFBoot, Failed_Checks_Warn_And_Remember_Nothing)
         QString prompt;
     };
     const Case cases[] = {
-        {"silent device", {"10", "0", "0", "9"}, Client::Silent_Device, "warning:" + Msg(1036)},
+        {"silent device", {"10", "0", "0", "9"}, Client::Silent_Device,
+            "warning:" + Msg(1036) + "\n" + Device_Not_Found_Hint("10.0.0.9", Local_Interfaces())},
         {"third field empty", {"10", "0", "", "9"}, Client::Real, "error:" + Msg(1037)},
         {"field above 255", {"10", "0", "256", "9"}, Client::Real, "error:" + Msg(1037)},
         // Refused before any client sees it, even one that would answer.
@@ -302,6 +319,130 @@ TEST(TFBoot, Execute_Against_Loopback_Runs_The_Stand_In_Updater)
     EXPECT_TRUE(report.contains("Result: every operation would be valid.")) << report.toStdString();
     // The stand-in reports success: the pair it was handed is kept.
     EXPECT_EQ(Sent_Updates(ws.state.Project_Path).size(), 1);
+    // The dialog says how the updater ended, with the end of its log.
+    auto* result = boot.findChild<QLabel*>("L_Update_Result");
+    EXPECT_TRUE(result->isVisible());
+    EXPECT_FALSE(boot.findChild<QLabel*>("L_Checking")->isVisible());
+    EXPECT_TRUE(result->text().startsWith("Ethernet_Update ended normally (exit status 0).")) << result->text().toStdString();
+    EXPECT_TRUE(result->text().contains(ws.Log_File()));
+    EXPECT_TRUE(result->text().endsWith("Result: every operation would be valid.")) << result->text().toStdString();
+}
+
+// Before anything runs, a project the editors would refuse, or never
+// confirmed, is named with its first failure and goes on only on Yes.
+TEST(TFBoot, A_Project_The_Editors_Would_Refuse_Is_Updated_Only_When_The_User_Says_So)
+{
+    const struct {
+        const char* name;
+        std::function<void(Update_Workspace&)> make;
+        const char* asks;
+    } cases[] = {
+        {"never confirmed", [](Update_Workspace& ws) { QFile::remove(ws.state.Files.ParGen_File); },
+            "were never confirmed"},
+        {"parameters fail", [](Update_Workspace& ws) {
+             Write_File(ws.state.Files.ParGen_File, "<Par_Gen><MQTT_Server_URL>b</MQTT_Server_URL></Par_Gen>");
+         }, "fail the check of Set Communication: Error NTP!! Poll Time"},
+        {"topics fail", [](Update_Workspace& ws) {
+             Write_File(ws.state.Files.Topic_File,
+                 "<MQTT_Set_Topic><MQTT_Publish><row Topic=\"t\" Retained=\"Y\" QoS=\"1\" IPAddress=\"1.2.3\" "
+                 "DataType=\"Int\" Time=\"500\" Mnemonic=\"m\"/></MQTT_Publish><MQTT_Subscribe/></MQTT_Set_Topic>");
+         }, "fail the check of MQTT Set Topic: Error row 1!! [MQTT Publish] IP Address"},
+    };
+    for (const auto& c : cases) {
+        for (const Prompt_Answer answer : {Prompt_Answer::No, Prompt_Answer::Yes}) {
+            SCOPED_TRACE(c.name);
+            Boot_Window w;
+            c.make(w.ws);
+            w.question_answer = answer;
+            w.boot.show();
+            w.Type_Address({"10", "0", "0", "9"});
+            w.Execute();
+            ASSERT_EQ(w.prompts.size(), 1) << w.prompts.join('\n').toStdString();
+            EXPECT_TRUE(w.prompts[0].startsWith("question:")) << w.prompts[0].toStdString();
+            EXPECT_TRUE(w.prompts[0].contains(c.asks)) << w.prompts[0].toStdString();
+            const bool went_on = answer == Prompt_Answer::Yes;
+            EXPECT_EQ(w.boot.ping_res() != 0, went_on) << "the check runs only after a yes";
+            EXPECT_EQ(QFile::exists(w.ws.Job_File()), went_on);
+            EXPECT_EQ(w.started.size(), went_on ? 1 : 0);
+        }
+    }
+    // The fixture's own project passes both editors: nothing is asked.
+    Boot_Window w;
+    w.boot.show();
+    w.Type_Address({"10", "0", "0", "9"});
+    w.Execute();
+    EXPECT_TRUE(w.prompts.isEmpty()) << w.prompts.join('\n').toStdString();
+}
+
+// The end of each run is shown: exit status, signal, still running.
+TEST(TFBoot, The_Dialog_Says_How_The_Updater_Ended)
+{
+    const struct {
+        Start_Result result;
+        const char* says;
+    } cases[] = {
+        {{true, true, 1, 0, 0}, "Ethernet_Update ended normally (exit status 0)."},
+        {{true, true, 1, 3, 0}, "Ethernet_Update ended with exit status 3"},
+        {{true, true, 1, -1, 9}, "Ethernet_Update was stopped by signal 9"},
+        {{true, false, 1, -1, 0}, "Ethernet_Update is still running after 150 seconds"},
+        {{false, false, -1, -1, 0}, "Ethernet_Update could not be started."},
+    };
+    for (const auto& c : cases) {
+        Boot_Window w;
+        w.ended = c.result;
+        w.boot.show();
+        w.Type_Address({"10", "0", "0", "9"});
+        w.Execute();
+        auto* result = w.boot.findChild<QLabel*>("L_Update_Result");
+        EXPECT_TRUE(result->isVisible());
+        EXPECT_TRUE(result->text().startsWith(QLatin1String(c.says))) << result->text().toStdString();
+        // The stub leaves no log: nothing older is passed off as this run's.
+        EXPECT_FALSE(result->text().contains("log")) << result->text().toStdString();
+        w.boot.hide();
+        w.boot.show();
+        EXPECT_FALSE(result->isVisible()) << "a new opening starts without an old result";
+    }
+}
+
+// The project's own address is offered beside the last used one, when the
+// two differ; either fills the fields.
+TEST(TFBoot, The_Project_Address_Is_Offered_Beside_The_Last_Used_One)
+{
+    Boot_Window w;
+    ParGen p = Read_ParGen(w.ws.state.Files.ParGen_File);
+    p.Ethernet_IP1 = "10";
+    p.Ethernet_IP2 = "1";
+    p.Ethernet_IP3 = "2";
+    p.Ethernet_IP4 = "3";
+    ASSERT_TRUE(Write_ParGen(w.ws.state.Files.ParGen_File, p));
+    w.ws.state.Device_IP = "192.168.2.205";
+    w.boot.show();
+    auto* project = w.boot.findChild<QPushButton*>("Btn_Project_IP");
+    auto* last = w.boot.findChild<QPushButton*>("Btn_Last_IP");
+    ASSERT_TRUE(project && last);
+    EXPECT_TRUE(project->isVisible());
+    EXPECT_EQ(project->text(), "This project's address: 10.1.2.3");
+    EXPECT_EQ(last->text(), "Last used address: 192.168.2.205");
+    EXPECT_EQ(w.Field(1)->text(), "192");
+    project->click();
+    EXPECT_EQ(QStringList({w.Field(1)->text(), w.Field(2)->text(), w.Field(3)->text(), w.Field(4)->text()}),
+        QStringList({"10", "1", "2", "3"}));
+    last->click();
+    EXPECT_EQ(w.Field(4)->text(), "205");
+
+    // With DHCP the project names no address; the same address needs no choice.
+    p.Eth_Conn_DHCP_Cable = true;
+    ASSERT_TRUE(Write_ParGen(w.ws.state.Files.ParGen_File, p));
+    w.boot.hide();
+    w.boot.show();
+    EXPECT_FALSE(project->isVisible());
+    p.Eth_Conn_DHCP_Cable = false;
+    ASSERT_TRUE(Write_ParGen(w.ws.state.Files.ParGen_File, p));
+    w.ws.state.Device_IP = "10.1.2.3";
+    w.boot.hide();
+    w.boot.show();
+    EXPECT_FALSE(project->isVisible());
+    EXPECT_FALSE(last->isVisible());
 }
 
 TEST(TFBoot, Closing_During_The_Check_Abandons_The_Update)

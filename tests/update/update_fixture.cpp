@@ -1,6 +1,7 @@
 #include "update_fixture.h"
 
 #include "image/compile_image.h"
+#include "project/pargen_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,6 +42,13 @@ Update_Workspace::Update_Workspace()
     Write_File(state.Master_Dir + QStringLiteral("/Dev4821.sim"), QByteArray(4096, '\x5A'));
     Write_File(state.Bank1_File(), Valid_Bank1());
     Write_File(state.Bank2_File(), Valid_Bank2());
+    // Parameters as the editor's OK writes them, so that an update asks
+    // nothing about them.
+    Set_Files(state);
+    ParGen confirmed;
+    confirmed.NTP_Poll_Time = QStringLiteral("0");
+    confirmed.MQTT_Server_URL = QStringLiteral("broker");
+    Write_ParGen(state.Files.ParGen_File, confirmed);
 }
 
 QString Update_Workspace::Job_File() const { return dir.filePath(QStringLiteral("Ethernet_Update.xml")); }
