@@ -1,5 +1,7 @@
 #include "app/projects.h"
 
+#include "lang/message_ids.h"
+
 #include "common/paths.h"
 #include "project/project_layout.h"
 #include "lang/message_table.h"
@@ -15,17 +17,17 @@ namespace velota {
 int Create_New_Project(Session& state, const QString& name)
 {
     if (name.isEmpty())
-        return 107;
+        return Msg_New_Name_Empty;
     const QString folder = Join_Path(state.Projects_Dir, name);
     // Names differing only in letter case would name one folder on a file
     // system blind to case, and Open could not tell them apart.
     if (Is_Plain_Folder_Name(name)
         && (QFileInfo(folder).isDir() || Search_Open_Conf(Load_Existing_Configuration(state.Projects_Dir), name) >= 0))
-        return 106;
+        return Msg_New_Name_Exists;
     // A name that would reach outside the projects folder is refused like
     // any other name the file system cannot take.
     if (!Is_Plain_Folder_Name(name) || !QDir().mkdir(folder))
-        return 105;
+        return Msg_New_Name_Refused;
     QDir().mkpath(Project_Layout(folder).Bin_Dir());
     state.Project_Name = name;
     state.Project_Path = folder;
@@ -91,8 +93,8 @@ void Activate_Project(Session& state, const QString& name_conf)
 Frame_Lines Configuration_Frame(const QString& project_name)
 {
     if (!project_name.isEmpty())
-        return {Msg(11), project_name};
-    return {Msg(9), Msg(10)};
+        return {Msg(Msg_Main_Project_Open), project_name};
+    return {Msg(Msg_Main_No_Project), Msg(Msg_Main_No_Project_Hint)};
 }
 
 } // namespace velota

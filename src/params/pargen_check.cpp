@@ -1,5 +1,7 @@
 #include "params/pargen_check.h"
 
+#include "lang/message_ids.h"
+
 #include "common/text_rules.h"
 #include "project/pargen_messages.h"
 
@@ -63,44 +65,44 @@ int Controllo_Dati(const ParGen& p)
 
     if (p.Eth_Conn_Enable_DNS) {
         check(Octets({&p.Eth_Conn_Primary_DNS1, &p.Eth_Conn_Primary_DNS2, &p.Eth_Conn_Primary_DNS3,
-                         &p.Eth_Conn_Primary_DNS4}, 5179));
+                         &p.Eth_Conn_Primary_DNS4}, Msg_Primary_DNS1));
         check(Octets({&p.Eth_Conn_Secondary_DNS1, &p.Eth_Conn_Secondary_DNS2, &p.Eth_Conn_Secondary_DNS3,
-                         &p.Eth_Conn_Secondary_DNS4}, 5183));
+                         &p.Eth_Conn_Secondary_DNS4}, Msg_Secondary_DNS1));
     }
     // The cable address is checked even while DHCP disables its fields.
-    check(Octets({&p.Ethernet_IP1, &p.Ethernet_IP2, &p.Ethernet_IP3, &p.Ethernet_IP4}, 576));
-    check(Octets({&p.Ethernet_SM1, &p.Ethernet_SM2, &p.Ethernet_SM3, &p.Ethernet_SM4}, 580));
+    check(Octets({&p.Ethernet_IP1, &p.Ethernet_IP2, &p.Ethernet_IP3, &p.Ethernet_IP4}, Msg_Ethernet_IP1));
+    check(Octets({&p.Ethernet_SM1, &p.Ethernet_SM2, &p.Ethernet_SM3, &p.Ethernet_SM4}, Msg_Ethernet_SM1));
     if (p.Ethernet_EN_GAT)
-        check(Octets({&p.Ethernet_GAT1, &p.Ethernet_GAT2, &p.Ethernet_GAT3, &p.Ethernet_GAT4}, 584));
-    check(Port_Ok(p.Ethernet_TCP_Port) ? 0 : 642);
-    check(Port_Ok(p.Ethernet_UDP_Port) ? 0 : 643);
+        check(Octets({&p.Ethernet_GAT1, &p.Ethernet_GAT2, &p.Ethernet_GAT3, &p.Ethernet_GAT4}, Msg_Ethernet_GAT1));
+    check(Port_Ok(p.Ethernet_TCP_Port) ? 0 : Msg_Ethernet_TCP_Port);
+    check(Port_Ok(p.Ethernet_UDP_Port) ? 0 : Msg_Ethernet_UDP_Port);
 
     // The Wi-Fi rules run whatever the uplink, also while the panel is
     // collapsed; any type but Access Point (0), a stored -1 included, is a station.
     if (p.WiFi_Type != 0) {
         if (!p.Eth_Conn_DHCP_WiFi) {
-            check(Octets({&p.WiFi_IP1, &p.WiFi_IP2, &p.WiFi_IP3, &p.WiFi_IP4}, 5208));
-            check(Octets({&p.WiFi_SM1, &p.WiFi_SM2, &p.WiFi_SM3, &p.WiFi_SM4}, 5212));
+            check(Octets({&p.WiFi_IP1, &p.WiFi_IP2, &p.WiFi_IP3, &p.WiFi_IP4}, Msg_Station_IP1));
+            check(Octets({&p.WiFi_SM1, &p.WiFi_SM2, &p.WiFi_SM3, &p.WiFi_SM4}, Msg_Station_SM1));
             if (p.WiFi_EN_Gateway)
-                check(Octets({&p.WiFi_GAT1, &p.WiFi_GAT2, &p.WiFi_GAT3, &p.WiFi_GAT4}, 5216));
-            check(Octets({&p.WiFi_IP2_IP1, &p.WiFi_IP2_IP2, &p.WiFi_IP2_IP3, &p.WiFi_IP2_IP4}, 5220));
-            check(Octets({&p.WiFi_IP2_SM1, &p.WiFi_IP2_SM2, &p.WiFi_IP2_SM3, &p.WiFi_IP2_SM4}, 5224));
+                check(Octets({&p.WiFi_GAT1, &p.WiFi_GAT2, &p.WiFi_GAT3, &p.WiFi_GAT4}, Msg_Station_GAT1));
+            check(Octets({&p.WiFi_IP2_IP1, &p.WiFi_IP2_IP2, &p.WiFi_IP2_IP3, &p.WiFi_IP2_IP4}, Msg_Station2_IP1));
+            check(Octets({&p.WiFi_IP2_SM1, &p.WiFi_IP2_SM2, &p.WiFi_IP2_SM3, &p.WiFi_IP2_SM4}, Msg_Station2_SM1));
             if (p.WiFi_IP2_EN_Gateway)
-                check(Octets({&p.WiFi_IP2_GAT1, &p.WiFi_IP2_GAT2, &p.WiFi_IP2_GAT3, &p.WiFi_IP2_GAT4}, 5228));
+                check(Octets({&p.WiFi_IP2_GAT1, &p.WiFi_IP2_GAT2, &p.WiFi_IP2_GAT3, &p.WiFi_IP2_GAT4}, Msg_Station2_GAT1));
         }
     } else {
-        check(Octets({&p.WiFi_IP1, &p.WiFi_IP2, &p.WiFi_IP3, &p.WiFi_IP4}, 5187));
-        check(Octets({&p.WiFi_SM1, &p.WiFi_SM2, &p.WiFi_SM3, &p.WiFi_SM4}, 5191));
+        check(Octets({&p.WiFi_IP1, &p.WiFi_IP2, &p.WiFi_IP3, &p.WiFi_IP4}, Msg_AP_IP1));
+        check(Octets({&p.WiFi_SM1, &p.WiFi_SM2, &p.WiFi_SM3, &p.WiFi_SM4}, Msg_AP_SM1));
         if (p.WiFi_EN_Gateway)
-            check(Octets({&p.WiFi_GAT1, &p.WiFi_GAT2, &p.WiFi_GAT3, &p.WiFi_GAT4}, 5195));
+            check(Octets({&p.WiFi_GAT1, &p.WiFi_GAT2, &p.WiFi_GAT3, &p.WiFi_GAT4}, Msg_AP_GAT1));
         if (p.WiFi_EN_DHCP) {
             check(Octets({&p.WiFi_DHCP_First_IP1, &p.WiFi_DHCP_First_IP2, &p.WiFi_DHCP_First_IP3,
-                             &p.WiFi_DHCP_First_IP4}, 5199));
-            check(Octets({&p.WiFi_DHCP_SM1, &p.WiFi_DHCP_SM2, &p.WiFi_DHCP_SM3, &p.WiFi_DHCP_SM4}, 5203));
-            check(In_Range(p.WiFi_Lease_Time, 1, 99999999) ? 0 : 5207);
+                             &p.WiFi_DHCP_First_IP4}, Msg_AP_DHCP_First_IP1));
+            check(Octets({&p.WiFi_DHCP_SM1, &p.WiFi_DHCP_SM2, &p.WiFi_DHCP_SM3, &p.WiFi_DHCP_SM4}, Msg_AP_DHCP_SM1));
+            check(In_Range(p.WiFi_Lease_Time, 1, 99999999) ? 0 : Msg_AP_Lease_Time);
         }
     }
-    check(In_Range(p.NTP_Poll_Time, 0, 10000000) ? 0 : 618);
+    check(In_Range(p.NTP_Poll_Time, 0, 10000000) ? 0 : Msg_NTP_Poll_Time);
 
     // The broker session, in the order the editor shows its fields: the
     // device needs an address, and every number must fit its image field.

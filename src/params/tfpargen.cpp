@@ -1,5 +1,7 @@
 #include "params/tfpargen.h"
 
+#include "lang/message_ids.h"
+
 #include "common/keyboard_access.h"
 #include "common/prompts.h"
 #include "lang/message_table.h"
@@ -246,7 +248,7 @@ void TFParGen::Build_Rows()
 
 void TFParGen::Set_Lang()
 {
-    frame_.Set_Captions({400, 401, 402, 404, 403, 405});
+    frame_.Set_Captions({Msg_PG_Title, Msg_PG_Description, Msg_PG_OK, Msg_PG_OK_Hint, Msg_PG_Cancel, Msg_PG_Cancel_Hint});
 
     const Row_Shape* shapes = Row_Shapes();
     for (int i = 0; i < PG_Row_Count; ++i) {

@@ -1,5 +1,7 @@
 #include "topics/tfmqtt_set_topic.h"
 
+#include "lang/message_ids.h"
+
 #include "common/keyboard_access.h"
 #include "state/title_panel.h"
 #include "common/prompts.h"
@@ -187,12 +189,14 @@ TFMQTT_Set_Topic::TFMQTT_Set_Topic(Run_State& state, QWidget* parent)
 
 void TFMQTT_Set_Topic::Set_Lang()
 {
-    setWindowTitle(Msg(700));
-    title_->description()->setText(Msg(701));
-    PC_Topics->setTabText(0, Msg(733));
-    PC_Topics->setTabText(1, Msg(734));
-    const std::tuple<QPushButton*, int, int> texts[] = {{Btn_OK, 702, 708}, {Btn_Cancel, 703, 709},
-        {Btn_Delete_Row, 704, 710}, {Btn_Insert_Row, 705, 711}, {Btn_Copy_Row, 706, 712}, {Btn_Paste_Row, 707, 713}};
+    setWindowTitle(Msg(Msg_Topics_Title));
+    title_->description()->setText(Msg(Msg_Topics_Description));
+    PC_Topics->setTabText(0, Msg(Msg_Topics_Publish_Page));
+    PC_Topics->setTabText(1, Msg(Msg_Topics_Subscribe_Page));
+    const std::tuple<QPushButton*, int, int> texts[] = {{Btn_OK, Msg_Topics_OK, Msg_Topics_OK_Hint}, {Btn_Cancel, Msg_Topics_Cancel, Msg_Topics_Cancel_Hint},
+        {Btn_Delete_Row, Msg_Topics_Delete_Row, Msg_Topics_Delete_Row_Hint},
+        {Btn_Insert_Row, Msg_Topics_Insert_Row, Msg_Topics_Insert_Row_Hint}, {Btn_Copy_Row, Msg_Topics_Copy_Row, Msg_Topics_Copy_Row_Hint},
+        {Btn_Paste_Row, Msg_Topics_Paste_Row, Msg_Topics_Paste_Row_Hint}};
     for (const auto& [button, text, hint] : texts) {
         button->setText(Msg(text));
         button->setToolTip(Msg(hint));
@@ -325,7 +329,7 @@ void TFMQTT_Set_Topic::Btn_Delete_RowClick()
     Commit_Edits();
     Topic_Grid_View* grid = Current_Grid();
     const int row = grid->Current_Row();
-    if (row == 0 || !Confirm(Msg(723) + QString::number(row)))
+    if (row == 0 || !Confirm(Msg(Msg_Topics_Delete_Row_Ask) + QString::number(row)))
         return;
     Change_Grid(grid, QStringLiteral("Delete row %1").arg(row), [row](Text_Grid& g) {
         Grid_Delete_Row(g, row);

@@ -1,5 +1,7 @@
 #include "update/boot_rules.h"
 
+#include "lang/message_ids.h"
+
 #include "state/run_state.h"
 #include "common/ip_address.h"
 #include "common/paths.h"
@@ -77,7 +79,7 @@ QString No_Echo_Permission_Text(const QString& program_path)
 
 QString Missing_Firmware_Text(const QString& firmware_path)
 {
-    return QString::fromLatin1(Firmware_Missing).arg(firmware_path, Msg(1017));
+    return QString::fromLatin1(Firmware_Missing).arg(firmware_path, Msg(Msg_Boot_Configuration));
 }
 
 QString Checking_Address_Text(const QString& address_text)
