@@ -20,6 +20,7 @@
 #include "params/tfpargen.h"
 #include "topics/tfmqtt_set_topic.h"
 #include "update/tfboot.h"
+#include "app/app_messages.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -38,9 +39,6 @@
 
 namespace velota {
 namespace {
-
-const char* const No_Browser =
-    "No web browser could be started for this link. To open the page, copy its address into a browser:\n\n%1";
 
 const char* const Sibling_Variants[] = {"M-Bus", "Modbus", "CAN", "CANopen", "DeviceNet", "PROFINET", "PROFIBUS",
     "DMX", "KNX", "SNMP", "BACnet", "DALI"};
@@ -330,7 +328,7 @@ bool TFVelotaFirmWare::eventFilter(QObject* watched, QEvent* event)
 void TFVelotaFirmWare::Open_Link(const QString& link)
 {
     if (!Open_Url(QUrl(link)))
-        Ask_User(Prompt_Kind::Information, QString::fromLatin1(No_Browser).arg(link));
+        Ask_User(Prompt_Kind::Information, Msg(Msg_No_Browser) + QStringLiteral("\n\n") + link);
 }
 
 void TFVelotaFirmWare::Btn_Click(Main_Button button)

@@ -17,6 +17,7 @@
 #include "online/broker_session.h"
 #include "online/tls_read.h"
 #include "online/version_fetch.h"
+#include "online/online_texts.h"
 
 #include <QDateTime>
 #include <QString>
@@ -32,12 +33,13 @@ QString Fetch_Version_Reply(const QString& url, int timeout_ms);
 
 // What the module hands out. Interface is raised whenever the table changes,
 // so that a module from another build is refused instead of misread.
-inline constexpr int Interface = 2;
+inline constexpr int Interface = 3;
 struct Functions {
     int Interface;
     Tls_Report (*Check_Tls_Texts)(const QString&, const QString&, const QString&, const QString&, const QDateTime&);
     Broker_Answer (*Test_Broker_Connection)(const Broker_Settings&, const std::atomic<bool>&, int);
     QString (*Fetch_Version_Reply)(const QString&, int);
+    void (*Set_Text_Source)(Text_Source);
 };
 
 // The module's file name and the name of the function that gives its table.

@@ -1,6 +1,7 @@
 #include "params/pargen_rows.h"
 
 #include "lang/message_ids.h"
+#include "params/params_messages.h"
 
 namespace velota {
 
@@ -9,9 +10,8 @@ using R = PG_Row;
 const Row_Shape* Row_Shapes()
 {
     static const Row_Shape shapes[PG_Row_Count] = {
-        {R::Select_Device, Kind::List, Msg_PG_Select_Device, Msg_PG_Select_Device_Hint, "", nullptr, 0, false,
-            {QStringLiteral("Only Ethernet Cable "), QStringLiteral("Ethernet Cable + Wi-Fi"),
-                QStringLiteral("Ethernet Cable + Mobile Connection")}},
+        {R::Select_Device, Kind::List, Msg_PG_Select_Device, Msg_PG_Select_Device_Hint, "", nullptr, 0, false, {},
+            Msg_PG_Select_Device_Item1, 3},
         {R::Eth_Conn_Device_Name, Kind::Edit, Msg_PG_Eth_Conn_Device_Name, Msg_PG_Eth_Conn_Device_Name_Hint, "", nullptr, 31},
         {R::Eth_Conn_DHCP_Cable, Kind::Switch, Msg_PG_Eth_Conn_DHCP_Cable, Msg_PG_Eth_Conn_DHCP_Cable_Hint},
         {R::Eth_Conn_DHCP_WiFi, Kind::Switch, Msg_PG_Eth_Conn_DHCP_WiFi, Msg_PG_Eth_Conn_DHCP_WiFi_Hint},
@@ -43,8 +43,8 @@ const Row_Shape* Row_Shapes()
         {R::Ethernet_IP, Kind::Address, Msg_PG_Ethernet_IP, Msg_PG_Ethernet_IP_Hint},
         {R::Ethernet_SM, Kind::Address, Msg_PG_Ethernet_SM, Msg_PG_Ethernet_SM_Hint},
         {R::Ethernet_GAT, Kind::Gateway, Msg_PG_Ethernet_GAT, Msg_PG_Ethernet_GAT_Hint, "", Key_Name(PG_Key::Ethernet_EN_GAT)},
-        {R::Ethernet_TCP_Port, Kind::Edit, 0, 0, "TCP Port"},
-        {R::Ethernet_UDP_Port, Kind::Edit, 0, 0, "UDP Port"},
+        {R::Ethernet_TCP_Port, Kind::Edit, Msg_PG_Ethernet_TCP_Port, 0},
+        {R::Ethernet_UDP_Port, Kind::Edit, Msg_PG_Ethernet_UDP_Port, 0},
         {R::TLS_Enable, Kind::Switch, Msg_PG_TLS_Enable, Msg_PG_TLS_Enable_Hint},
         {R::TLS_En_Server_Auth, Kind::Switch, Msg_PG_TLS_En_Server_Auth, Msg_PG_TLS_En_Server_Auth_Hint},
         {R::TLS_Server_Auth_Certificate, Kind::Memo, Msg_PG_TLS_Server_Auth_Certificate, Msg_PG_TLS_Server_Auth_Certificate_Hint},

@@ -15,6 +15,7 @@
 #include "topics/topic_csv.h"
 #include "topics/topic_grid_view.h"
 #include "topics/topic_rows.h"
+#include "topics/topic_messages.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -30,10 +31,6 @@
 
 namespace velota {
 namespace {
-
-const char* const Kept_Note
-    = "\n\nIf you confirm with OK, the file is rewritten with the rows shown and its present content is kept "
-      "beside it as %1.";
 
 void Fill_Header(Topic_Grid_View* grid, QStringList& hints)
 {
@@ -178,11 +175,11 @@ TFMQTT_Set_Topic::TFMQTT_Set_Topic(Run_State& state, QWidget* parent)
     Btn_Redo->setEnabled(false);
 
     Choose_Export_Folder = [this] {
-        return QFileDialog::getExistingDirectory(this, QStringLiteral("Export the topic tables to"), Sheet_Folder());
+        return QFileDialog::getExistingDirectory(this, Msg(Msg_Topics_Export_Title), Sheet_Folder());
     };
     Choose_Import_File = [this] {
-        return QFileDialog::getOpenFileName(this, QStringLiteral("Import a topic table"), Sheet_Folder(),
-            QStringLiteral("CSV files (*.csv);;All files (*)"));
+        return QFileDialog::getOpenFileName(this, Msg(Msg_Topics_Import_Title), Sheet_Folder(),
+            Msg(Msg_Topics_Csv_Files));
     };
     Set_Lang();
 }
@@ -201,14 +198,12 @@ void TFMQTT_Set_Topic::Set_Lang()
         button->setText(Msg(text));
         button->setToolTip(Msg(hint));
     }
-    const std::tuple<QPushButton*, const char*, const char*> more[] = {
-        {Btn_Undo, "Undo", "Undo the last change (Ctrl+Z)"},
-        {Btn_Redo, "Redo", "Redo the change undone (Ctrl+Shift+Z)"},
-        {Btn_Export, "Export...", "Write both tables as CSV files for a spreadsheet"},
-        {Btn_Import, "Import...", "Replace the table shown with the rows of a CSV file, after a preview"}};
+    const std::tuple<QPushButton*, int, int> more[] = {{Btn_Undo, Msg_Topics_Undo, Msg_Topics_Undo_Hint},
+        {Btn_Redo, Msg_Topics_Redo, Msg_Topics_Redo_Hint}, {Btn_Export, Msg_Topics_Export, Msg_Topics_Export_Hint},
+        {Btn_Import, Msg_Topics_Import, Msg_Topics_Import_Hint}};
     for (const auto& [button, text, hint] : more) {
-        button->setText(QString::fromUtf8(text));
-        button->setToolTip(QString::fromUtf8(hint));
+        button->setText(Msg(text));
+        button->setToolTip(Msg(hint));
     }
     Import_Preview->Set_Lang();
     Fill_Header(ACG_Pub, Hint_MQTT_Set_Topic_Pub);
@@ -268,7 +263,7 @@ void TFMQTT_Set_Topic::Open_Topics()
     if (loaded == Topic_Load::Failed) {
         failed_original_ = bytes;
         failed_unread_ = bytes.isEmpty();
-        Show_Error(error + QString::fromLatin1(Kept_Note).arg(Backup_File()));
+        Show_Error(error + QStringLiteral("\n\n") + Msg(Msg_Topics_Kept_Note).arg(Backup_File()));
     }
 }
 
@@ -289,7 +284,7 @@ bool TFMQTT_Set_Topic::Keep_Original()
         QString reason;
         kept = Rename_File(state_.Files.Topic_File, Backup_File(), &reason);
         if (!kept)
-            error = QStringLiteral("%1 cannot be renamed to %2: %3").arg(state_.Files.Topic_File, Backup_File(), reason);
+            error = Msg(Msg_Topics_Cannot_Rename).arg(state_.Files.Topic_File, Backup_File(), reason);
     } else {
         kept = Save_File_Atomically(Backup_File(), *failed_original_, &error);
     }
@@ -413,7 +408,7 @@ void TFMQTT_Set_Topic::Btn_ExportClick()
         }
         written.append(path);
     }
-    Ask_User(Prompt_Kind::Information, QStringLiteral("The topic tables were written to\n") + written.join(QLatin1Char('\n')));
+    Ask_User(Prompt_Kind::Information, Msg(Msg_Topics_Exported) + QLatin1Char('\n') + written.join(QLatin1Char('\n')));
 }
 
 void TFMQTT_Set_Topic::Btn_ImportClick()
