@@ -23,6 +23,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace velota {
@@ -291,14 +292,17 @@ void TFParGen::Set_Lang()
         case Kind::Heading:
             break;
         }
-        // Lists whose entries are translated start over at their first entry.
+        // Lists whose entries are translated start over at their first entry;
+        // the uplink type keeps its choice, as it did while its entries were
+        // written in the code.
         if (shape.kind == Kind::List && shape.entry_count > 0) {
             QComboBox* list = fields_.Find<QComboBox>(name);
+            const int chosen = list->currentIndex();
             const bool was_filling = std::exchange(filling_, true);
             list->clear();
             for (int e = 0; e < shape.entry_count; ++e)
                 list->addItem(Msg(shape.first_entry + e));
-            list->setCurrentIndex(0);
+            list->setCurrentIndex(shape.row == PG_Row::Select_Device ? std::max(chosen, 0) : 0);
             filling_ = was_filling;
         }
     }
