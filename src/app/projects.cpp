@@ -1,5 +1,7 @@
 #include "app/projects.h"
 
+#include "lang/message_ids.h"
+
 #include "common/paths.h"
 #include "project/project_layout.h"
 #include "lang/message_table.h"
@@ -60,8 +62,8 @@ void Activate_Project(Session& state, const QString& name_conf)
 Frame_Lines Configuration_Frame(const QString& project_name)
 {
     if (!project_name.isEmpty())
-        return {Msg(11), project_name};
-    return {Msg(9), Msg(10)};
+        return {Msg(Msg_Main_Project_Open), project_name};
+    return {Msg(Msg_Main_No_Project), Msg(Msg_Main_No_Project_Hint)};
 }
 
 } // namespace velota

@@ -1,5 +1,7 @@
 #include "app/soft_options_rules.h"
 
+#include "lang/message_ids.h"
+
 #include "common/paths.h"
 #include "lang/message_table.h"
 
@@ -62,7 +64,7 @@ QString Flag_Picture(const QString& language_dir, const QString& name)
 
 QString Language_Question(const QString& from, const QString& to)
 {
-    return Msg(316) + from + Msg(317) + to + Msg(318);
+    return Msg(Msg_Options_Change_Language) + from + Msg(Msg_Options_Change_Language_To) + to + Msg(Msg_Options_Change_Language_End);
 }
 
 } // namespace velota

@@ -4,6 +4,8 @@
 #include "common/keyboard_access.h"
 #include "state/dialog_frame.h"
 #include "state/run_state.h"
+#include "app/app_messages.h"
+#include "lang/message_table.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -71,7 +73,7 @@ TFAbout::TFAbout(QWidget* parent)
 {
     setObjectName(QStringLiteral("TFAbout"));
     setModal(true);
-    setWindowTitle(QStringLiteral("About..."));
+    setWindowTitle(Msg(Msg_About_Title));
     I_Product->setObjectName(QStringLiteral("I_Product"));
     I_Product->setPixmap(Product_Picture());
     I_Product->setCursor(Qt::PointingHandCursor);
@@ -103,8 +105,7 @@ TFAbout::TFAbout(QWidget* parent)
     // Each fixed caption stands in front of its value.
     auto* facts = new QGridLayout;
     facts->setHorizontalSpacing(6);
-    const QString captions[] = {QStringLiteral("Version :"), QStringLiteral("Software Code : "),
-        QStringLiteral("Document Code :")};
+    const QString captions[] = {Msg(Msg_About_Version), Msg(Msg_About_Software_Code), Msg(Msg_About_Document_Code)};
     QLabel* values[] = {L_Version, L_Code, L_Document};
     for (int i = 0; i < 3; ++i) {
         facts->addWidget(new QLabel(captions[i], this), i, 0);

@@ -1,5 +1,7 @@
 #include "app/tfnew_project.h"
 
+#include "lang/message_ids.h"
+
 #include "app/projects.h"
 #include "common/keyboard_access.h"
 #include "state/title_panel.h"
@@ -43,9 +45,9 @@ TFNew_Project::TFNew_Project(Run_State& state, QWidget* parent)
 
 void TFNew_Project::Set_Lang()
 {
-    frame_.Set_Captions({100, 101, 103, 109, 104, 110});
-    L_Name->setText(Msg(102));
-    E_Name->setToolTip(Msg(108));
+    frame_.Set_Captions({Msg_New_Title, Msg_New_Description, Msg_New_OK, Msg_New_OK_Hint, Msg_New_Cancel, Msg_New_Cancel_Hint});
+    L_Name->setText(Msg(Msg_New_Name));
+    E_Name->setToolTip(Msg(Msg_New_Name_Hint));
     Name_Controls(this);
 }
 

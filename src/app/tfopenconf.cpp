@@ -1,5 +1,7 @@
 #include "app/tfopenconf.h"
 
+#include "lang/message_ids.h"
+
 #include "app/projects.h"
 #include "common/keyboard_access.h"
 #include "state/title_panel.h"
@@ -47,9 +49,9 @@ TFOpenConf::TFOpenConf(const Run_State& state, QWidget* parent)
 
 void TFOpenConf::Set_Lang()
 {
-    frame_.Set_Captions({200, 201, 203, 206, 204, 207});
-    L_List->setText(Msg(202));
-    LB_Configurations->setToolTip(Msg(205));
+    frame_.Set_Captions({Msg_Open_Title, Msg_Open_Description, Msg_Open_OK, Msg_Open_OK_Hint, Msg_Open_Cancel, Msg_Open_Cancel_Hint});
+    L_List->setText(Msg(Msg_Open_List));
+    LB_Configurations->setToolTip(Msg(Msg_Open_List_Hint));
     Name_Controls(this);
 }
 

@@ -1,5 +1,7 @@
 #include "app/tfsoftoptions.h"
 
+#include "lang/message_ids.h"
+
 #include "app/maker_addresses.h"
 #include "app/soft_options_rules.h"
 #include "common/keyboard_access.h"
@@ -163,18 +165,18 @@ TFSoftOptions::TFSoftOptions(Run_State& state, QWidget* parent)
 
 void TFSoftOptions::Set_Lang()
 {
-    frame_->Set_Captions({300, 301, 312, 0, 313, 0});
-    PC_Pages->setTabText(0, Msg(302));
-    PC_Pages->setTabText(1, Msg(303));
-    PC_Pages->setTabText(2, Msg(319));
+    frame_->Set_Captions({Msg_Options_Title, Msg_Options_Description, Msg_Options_OK, 0, Msg_Options_Cancel, 0});
+    PC_Pages->setTabText(0, Msg(Msg_Options_Language));
+    PC_Pages->setTabText(1, Msg(Msg_Options_Connection));
+    PC_Pages->setTabText(2, Msg(Msg_Options_Software));
     PC_Pages->tabBar()->setAccessibleName(Msg(Msg_Page_Tabs));
-    Btn_Previous->setText(Msg(307));
-    Btn_Next->setText(Msg(308));
-    CB_Internet->setText(Msg(309));
-    CB_Update->setText(Msg(310));
-    Btn_Check_Update->setText(Msg(311));
-    CB_Enter_Jumps->setText(Msg(320));
-    CB_Auto_Size->setText(Msg(321));
+    Btn_Previous->setText(Msg(Msg_Options_Previous));
+    Btn_Next->setText(Msg(Msg_Options_Next));
+    CB_Internet->setText(Msg(Msg_Options_Internet));
+    CB_Update->setText(Msg(Msg_Options_Update_At_Start));
+    Btn_Check_Update->setText(Msg(Msg_Options_Check_Update));
+    CB_Enter_Jumps->setText(Msg(Msg_Options_Enter_Jumps));
+    CB_Auto_Size->setText(Msg(Msg_Options_Auto_Size));
     // The labels of the language page show the page in force, so a language
     // chosen on page 2 does not leave "Page 1 / 1" behind.
     Update_Lang_Page();
@@ -191,8 +193,8 @@ void TFSoftOptions::Create_Lang_List()
 void TFSoftOptions::Update_Lang_Page()
 {
     const Lang_Page page = velota::Update_Lang_Page(int(SL_Languages.size()), Show_Page);
-    L_Selected_Language->setText(Msg(304) + Language_In_Use);
-    L_Page->setText(Msg(305) + QString::number(Show_Page) + Msg(306) + QString::number(page.Page_Count));
+    L_Selected_Language->setText(Msg(Msg_Options_Selected_Language) + Language_In_Use);
+    L_Page->setText(Msg(Msg_Options_Page) + QString::number(Show_Page) + Msg(Msg_Options_Page_Of) + QString::number(page.Page_Count));
     Btn_Previous->setVisible(page.Previous_Visible);
     Btn_Next->setVisible(page.Next_Visible);
     for (int i = 0; i < 6; ++i) {
@@ -241,7 +243,7 @@ void TFSoftOptions::Choose_Language(int slot)
     // what OK would then keep.
     Language_In_Use = Load_Language(Messages(), state_.Language_Dir, chosen);
     Change_Language();
-    L_Selected_Language->setText(Msg(304) + Language_In_Use);
+    L_Selected_Language->setText(Msg(Msg_Options_Selected_Language) + Language_In_Use);
 }
 
 void TFSoftOptions::Check_Update()
@@ -258,10 +260,10 @@ void TFSoftOptions::Check_Update()
         L_Result->setText(answer.Unreached);
     } else if (answer.Newer) {
         L_Result->setTextFormat(Qt::RichText);
-        L_Result->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(Download_Url(), Msg(314).toHtmlEscaped()));
+        L_Result->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(Download_Url(), Msg(Msg_Options_New_Version).toHtmlEscaped()));
     } else {
         L_Result->setTextFormat(Qt::PlainText);
-        L_Result->setText(Msg(315));
+        L_Result->setText(Msg(Msg_Options_No_Update));
     }
     L_Result->show();
 }

@@ -1,5 +1,7 @@
 #include "app/tfvelotafirmware.h"
 
+#include "lang/message_ids.h"
+
 #include "app/maker_addresses.h"
 #include "app/projects.h"
 #include "app/report_button.h"
@@ -20,6 +22,7 @@
 #include "params/tfpargen.h"
 #include "topics/tfmqtt_set_topic.h"
 #include "update/tfboot.h"
+#include "app/app_messages.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -38,9 +41,6 @@
 
 namespace velota {
 namespace {
-
-const char* const No_Browser =
-    "No web browser could be started for this link. To open the page, copy its address into a browser:\n\n%1";
 
 const char* const Sibling_Variants[] = {"M-Bus", "Modbus", "CAN", "CANopen", "DeviceNet", "PROFINET", "PROFIBUS",
     "DMX", "KNX", "SNMP", "BACnet", "DALI"};
@@ -215,26 +215,26 @@ QPushButton* TFVelotaFirmWare::Step_Button(const char* name, Main_Button button)
 
 void TFVelotaFirmWare::Set_Lang()
 {
-    Btn_Information->setToolTip(Msg(12));
-    Btn_Options->setToolTip(Msg(13));
-    Btn_Close->setToolTip(Msg(14));
-    L_Begin->setText(Msg(0));
+    Btn_Information->setToolTip(Msg(Msg_Main_Information_Hint));
+    Btn_Options->setToolTip(Msg(Msg_Main_Options_Hint));
+    Btn_Close->setToolTip(Msg(Msg_Main_Close_Hint));
+    L_Begin->setText(Msg(Msg_Main_Begin));
     for (int i = 0; i < 8; ++i)
-        L_Step[i]->setText(Msg(1 + i));
-    Btn_New->setText(Msg(15));
-    Btn_New->setToolTip(Msg(22));
-    Btn_Open->setText(Msg(16));
-    Btn_Open->setToolTip(Msg(23));
-    Btn_Set_Communication->setText(Msg(20));
-    Btn_Set_Communication->setToolTip(Msg(24));
-    Btn_MQTT_Set_Topic->setText(Msg(21));
-    Btn_MQTT_Set_Topic->setToolTip(Msg(25));
-    Btn_Update_Device->setText(Msg(17));
-    Btn_Update_Device->setToolTip(Msg(26));
+        L_Step[i]->setText(Msg(Msg_Main_Step1 + i));
+    Btn_New->setText(Msg(Msg_Main_New));
+    Btn_New->setToolTip(Msg(Msg_Main_New_Hint));
+    Btn_Open->setText(Msg(Msg_Main_Open));
+    Btn_Open->setToolTip(Msg(Msg_Main_Open_Hint));
+    Btn_Set_Communication->setText(Msg(Msg_Main_Set_Communication));
+    Btn_Set_Communication->setToolTip(Msg(Msg_Main_Set_Communication_Hint));
+    Btn_MQTT_Set_Topic->setText(Msg(Msg_Main_MQTT_Set_Topic));
+    Btn_MQTT_Set_Topic->setToolTip(Msg(Msg_Main_MQTT_Set_Topic_Hint));
+    Btn_Update_Device->setText(Msg(Msg_Main_Update_Device));
+    Btn_Update_Device->setToolTip(Msg(Msg_Main_Update_Device_Hint));
     Btn_Handover_Report->setText(Msg(Msg_Report_Button));
     Btn_Handover_Report->setToolTip(Msg(Msg_Report_Button_Hint));
     for (std::size_t i = 0; i < sibling_buttons_.size(); ++i)
-        sibling_buttons_[i]->setToolTip(Msg(27 + int(i)));
+        sibling_buttons_[i]->setToolTip(Msg(Msg_Main_Sibling_Hint1 + int(i)));
     Refresh_Frame();
     Name_Controls(this);
 }
@@ -356,7 +356,7 @@ bool TFVelotaFirmWare::eventFilter(QObject* watched, QEvent* event)
 void TFVelotaFirmWare::Open_Link(const QString& link)
 {
     if (!Open_Url(QUrl(link)))
-        Ask_User(Prompt_Kind::Information, QString::fromLatin1(No_Browser).arg(link));
+        Ask_User(Prompt_Kind::Information, Msg(Msg_No_Browser) + QStringLiteral("\n\n") + link);
 }
 
 void TFVelotaFirmWare::Btn_Click(Main_Button button)
@@ -382,7 +382,7 @@ void TFVelotaFirmWare::Btn_Click(Main_Button button)
         break;
     }
     if (Refused_Without_Project(button, state_)) {
-        Show_Error(Msg(18));
+        Show_Error(Msg(Msg_Main_Project_Not_Valid));
         return;
     }
     switch (button) {
@@ -450,7 +450,7 @@ void TFVelotaFirmWare::Timer_Tick()
     timer_update_->stop();
     // Unasked, an unreachable service is no news: only a newer version is shown.
     if (Check_Version && Check_Version().Newer) {
-        L_New_Version->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(Download_Url(), Msg(19).toHtmlEscaped()));
+        L_New_Version->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(Download_Url(), Msg(Msg_Main_New_Version).toHtmlEscaped()));
         L_New_Version->show();
     } else {
         L_New_Version->hide();

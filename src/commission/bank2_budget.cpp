@@ -1,6 +1,8 @@
 #include "commission/bank2_budget.h"
 
 #include "image/bank2_layout.h"
+#include "commission/commission_messages.h"
+#include "lang/message_table.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -90,17 +92,17 @@ QStringList Budget_Lines(const Bank2_Budget& b)
 {
     QStringList lines;
     const double percent = 100.0 * double(b.Used) / double(Bank2_Max_Size);
-    QString first = QStringLiteral("Bank 2: %1 of %2 bytes used (%3 %).")
+    QString first = Msg(Msg_Budget_Used)
                         .arg(Bytes_Text(b.Used), Bytes_Text(uint64_t(Bank2_Max_Size)))
                         .arg(percent, 0, 'f', 1);
     if (b.Too_Large())
-        first += QStringLiteral(" This does not fit: the compile will refuse it.");
+        first += QLatin1Char(' ') + Msg(Msg_Budget_Too_Large);
     lines << first;
     if (b.Near_Full()) {
         QStringList parts;
         for (const Bank2_Share& s : b.Largest(5))
-            parts << QStringLiteral("%1 (%2 bytes)").arg(s.What, Bytes_Text(s.Bytes));
-        lines << QStringLiteral("Largest texts: %1.").arg(parts.join(QStringLiteral(", ")));
+            parts << Msg(Msg_Budget_Share).arg(s.What, Bytes_Text(s.Bytes));
+        lines << Msg(Msg_Budget_Largest).arg(parts.join(QStringLiteral(", ")));
     }
     return lines;
 }
@@ -110,7 +112,7 @@ Budget_Figure Working_Copy_Budget(const QByteArray& pargen, const QString& parge
 {
     Budget_Figure figure;
     if (!topic_error.isEmpty()) {
-        figure.Text = QStringLiteral("Bank 2 not measured: %1").arg(topic_error);
+        figure.Text = Msg(Msg_Budget_Not_Measured).arg(topic_error);
         return figure;
     }
     Project_Sources sources;
@@ -121,7 +123,7 @@ Budget_Figure Working_Copy_Budget(const QByteArray& pargen, const QString& parge
     Bank2_Budget budget;
     QString error;
     if (!Measure_Bank2(std::move(sources), budget, &error)) {
-        figure.Text = QStringLiteral("Bank 2 not measured: %1").arg(error);
+        figure.Text = Msg(Msg_Budget_Not_Measured).arg(error);
         return figure;
     }
     figure.Text = Budget_Lines(budget).join(QLatin1Char('\n'));

@@ -1,10 +1,12 @@
 #include "commission/broker_test.h"
+#include "commission/commission_messages.h"
+#include "lang/message_table.h"
 
 namespace velota {
 
 QString Network_Note()
 {
-    return QStringLiteral("The test ran from this computer's network, which may differ from the device's.");
+    return Msg(Msg_Network_Note);
 }
 
 Broker_Settings Broker_Settings_Of(const TMQTT& m)

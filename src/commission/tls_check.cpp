@@ -1,6 +1,8 @@
 #include "commission/tls_check.h"
 
 #include "lang/message_table.h"
+#include "commission/commission_messages.h"
+#include "lang/message_ids.h"
 
 namespace velota {
 
@@ -17,13 +19,13 @@ QStringList Tls_Warnings(const Tls_Use& p, const QDateTime& now)
         if (!used)
             return;
         if (text.trimmed().isEmpty())
-            lines << QStringLiteral("%1: empty.").arg(Msg(caption));
+            lines << Msg(Msg_Tls_Field_Empty).arg(Msg(caption));
         for (const QString& w : field.Warnings)
             lines << QStringLiteral("%1: %2").arg(Msg(caption), w);
     };
-    add(server, 559, p.Server_Cert, r.Server_Cert);
-    add(client, 563, p.Client_Cert, r.Client_Cert);
-    add(client, 565, p.Client_Key, r.Client_Key);
+    add(server, Msg_PG_TLS_Server_Auth_Certificate, p.Server_Cert, r.Server_Cert);
+    add(client, Msg_PG_TLS_Client_Auth_Certificate, p.Client_Cert, r.Client_Cert);
+    add(client, Msg_PG_TLS_Client_Auth_Key, p.Client_Key, r.Client_Key);
     return lines;
 }
 
@@ -31,7 +33,7 @@ bool Pem_File_Text(const QByteArray& bytes, QString& text, QString* error)
 {
     if (bytes.contains('\0')) {
         if (error)
-            *error = QStringLiteral("The file is not a text file; a PEM file is text.");
+            *error = Msg(Msg_Pem_Not_Text);
         return false;
     }
     QString decoded = QString::fromUtf8(bytes);

@@ -61,7 +61,7 @@ void Message_Table::Build_Message_Table()
         texts_.append(QStringLiteral(" "));
     for (std::size_t i = 0; i < Builtin_Message_Count; ++i)
         texts_[Builtin_Messages[i].index] = QString::fromUtf8(Builtin_Messages[i].text);
-    overridable_count_ = 5100;
+    overridable_count_ = Added_Messages_First;
 }
 
 const QString& Message_Table::text(int index) const
@@ -170,9 +170,10 @@ QByteArray Language_File(const Message_Table& table)
                           "A comment after a text starts with /#/. Lines that do not start with STR are ignored.\n");
     for (int i = 0; i < table.Overridable_Count(); ++i)
         out += Language_File_Entry(i, table.text(i));
-    out += QStringLiteral("Entries %1 to %2 keep their English text in every language:\n")
-               .arg(table.Overridable_Count())
-               .arg(Added_Messages_First - 1);
+    if (table.Overridable_Count() < Added_Messages_First)
+        out += QStringLiteral("Entries %1 to %2 keep their English text in every language:\n")
+                   .arg(table.Overridable_Count())
+                   .arg(Added_Messages_First - 1);
     for (int i = table.Overridable_Count(); i < Added_Messages_First; ++i)
         out += QStringLiteral("  %1 = %2\n").arg(i).arg(table.text(i));
     for (int i = Added_Messages_First; i < Message_Count; ++i)

@@ -8,8 +8,8 @@
 namespace velota {
 
 // Indices 0 to 5299 are the tool's original table; texts added since take
-// the indices from Added_Messages_First on, which a language file may replace
-// like the lower part.
+// the indices from Added_Messages_First on. A language file may replace any
+// of them: the Wi-Fi block (5100 on) included, so that no panel stays English.
 constexpr int Added_Messages_First = 5300;
 constexpr int Message_Count = 5600;
 
@@ -44,7 +44,7 @@ public:
 
 private:
     QStringList texts_;
-    int overridable_count_ = 5100;
+    int overridable_count_ = Added_Messages_First;
 };
 
 // The tool's one table, used by every window.

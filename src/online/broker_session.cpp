@@ -1,4 +1,5 @@
 #include "online/online.h"
+#include "online/online_texts.h"
 
 #include <mosquitto.h>
 #include <openssl/bio.h>
@@ -267,7 +268,7 @@ std::optional<Broker_Answer> Open_Session(const Broker_Settings& s, const std::a
 {
     const auto deadline = Clock::now() + std::chrono::milliseconds(limit_ms);
     if (s.Host.isEmpty())
-        return Answer(Broker_Outcome::Failed, QStringLiteral("No broker address is set, so there is nothing to connect to."));
+        return Answer(Broker_Outcome::Failed, Text(Msg_Broker_No_Address));
     if (s.Will && s.Will_Topic.isEmpty())
         return Answer(Broker_Outcome::Failed,
             QStringLiteral("The will is switched on but its topic is empty; a broker closes such a connection."));
@@ -312,12 +313,12 @@ std::optional<Broker_Answer> Open_Session(const Broker_Settings& s, const std::a
     const auto failure = [&](int rc, int err) -> Broker_Answer {
         if (rc == MOSQ_ERR_EAI)
             return Answer(Broker_Outcome::Name_Not_Resolved,
-                QStringLiteral("The broker name %1 could not be resolved (name not resolved).").arg(QString::fromUtf8(s.Host)));
+                Text(Msg_Broker_Not_Resolved).arg(QString::fromUtf8(s.Host)));
         if (rc == MOSQ_ERR_TLS || (s.Tls && state.verify_error != X509_V_OK))
             return Answer(Broker_Outcome::Tls_Failure, QStringLiteral("TLS failure with %1: %2.").arg(Where(s), Tls_Reason(state, s)));
         if (rc == MOSQ_ERR_ERRNO && err == ECONNREFUSED)
             return Answer(Broker_Outcome::Refused,
-                QStringLiteral("Connection refused: nothing accepts connections on %1.").arg(Where(s)));
+                Text(Msg_Broker_Refused).arg(Where(s)));
         if (rc == MOSQ_ERR_ERRNO && (err == ETIMEDOUT || err == EHOSTUNREACH || err == ENETUNREACH))
             return Answer(Broker_Outcome::Timed_Out,
                 QStringLiteral("No answer from %1 (time-out: %2).").arg(Where(s), QString::fromUtf8(std::strerror(err))));
@@ -353,7 +354,7 @@ std::optional<Broker_Answer> Open_Session(const Broker_Settings& s, const std::a
             return Answer(Broker_Outcome::Cancelled, QStringLiteral("The test was cancelled."));
         if (Clock::now() >= deadline)
             return Answer(Broker_Outcome::Timed_Out,
-                QStringLiteral("No answer from %1 within %2 seconds (time-out).").arg(Where(s)).arg(limit_ms / 1000));
+                Text(Msg_Broker_No_Answer).arg(Where(s)).arg(limit_ms / 1000));
         // The library's TLS layer takes a failed connect for one still under
         // way and retries until the time-out: the connect's own outcome is
         // read here first, so a closed port is refused at once with TLS too.
@@ -385,7 +386,7 @@ std::optional<Broker_Answer> Open_Session(const Broker_Settings& s, const std::a
     }
     if (state.connack != 0)
         return Answer(Broker_Outcome::Broker_Refusal,
-            QStringLiteral("The broker at %1 refused the connection: %2.").arg(Where(s), Connack_Reason(state.connack)));
+            Text(Msg_Broker_Refusal).arg(Where(s), Connack_Reason(state.connack)));
     return std::nullopt;
 }
 
@@ -403,10 +404,10 @@ void Close_Session(mosquitto* mosq, Session_State& state)
 QString Connected_Sentence(const Broker_Settings& s)
 {
     const char* level = s.Protocol_Level == 3 ? "MQTT 3.1" : s.Protocol_Level == 5 ? "MQTT 5" : "MQTT 3.1.1";
-    return QStringLiteral("Connected to %1 with %2 (protocol level %3)%4, then disconnected cleanly.")
+    return Text(Msg_Broker_Connected)
         .arg(Where(s), QLatin1String(level))
         .arg(s.Protocol_Level)
-        .arg(s.Tls ? QStringLiteral(" over TLS") : QString());
+        .arg(s.Tls ? Text(Msg_Broker_Over_Tls) : QString());
 }
 
 } // namespace

@@ -8,6 +8,13 @@
 
 namespace velota::online {
 
+// The sentences of the work in the module or linked in, from this program's
+// table (see online_texts.h).
+inline QString Program_Text(int index)
+{
+    return Msg(index);
+}
+
 inline Broker_Answer Worded(Broker_Answer answer)
 {
     if (answer.Outcome == Broker_Outcome::Not_Mqtt)

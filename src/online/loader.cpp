@@ -5,6 +5,7 @@
 
 #include "lang/message_table.h"
 #include "online/broker_words.h"
+#include "online/online_texts.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -53,6 +54,8 @@ Loaded Load()
         loaded.Error = QStringLiteral("%1 belongs to another build of this program").arg(path);
         return loaded;
     }
+    // The module words its sentences in the program's language.
+    table->Set_Text_Source(&Program_Text);
     loaded.Table = table;
     return loaded;
 }
@@ -79,7 +82,7 @@ Tls_Report Check_Tls_Texts(const QString& server_cert, const QString& client_cer
     const online::Loaded& m = online::Module();
     if (m.Table)
         return m.Table->Check_Tls_Texts(server_cert, client_cert, client_key, key_password, now);
-    const QString sentence = QStringLiteral("cannot be checked: the certificate reader could not be loaded (%1).").arg(m.Error);
+    const QString sentence = Msg(online::Msg_Tls_Reader_Missing).arg(m.Error);
     Tls_Report r;
     for (auto [text, field] : {std::pair {&server_cert, &r.Server_Cert}, std::pair {&client_cert, &r.Client_Cert},
              std::pair {&client_key, &r.Client_Key}})
@@ -94,7 +97,7 @@ Broker_Answer Test_Broker_Connection(const Broker_Settings& settings, const std:
     if (m.Table)
         return online::Worded(m.Table->Test_Broker_Connection(settings, cancel, limit_ms));
     return Broker_Answer {Broker_Outcome::Failed,
-        QStringLiteral("The broker test cannot run: its library could not be loaded (%1).").arg(m.Error)};
+        Msg(online::Msg_Broker_Library_Missing).arg(m.Error)};
 }
 
 Broker_Answer Watch_Broker_Topics(const Broker_Settings& settings, const QList<QByteArray>& filters,

@@ -17,6 +17,7 @@
 #include "online/broker_session.h"
 #include "online/tls_read.h"
 #include "online/version_fetch.h"
+#include "online/online_texts.h"
 
 #include <QDateTime>
 #include <QString>
@@ -34,7 +35,7 @@ Broker_Answer Watch_Broker_Topics(const Broker_Settings& settings, const QList<Q
 
 // What the module hands out. Interface is raised whenever the table changes,
 // so that a module from another build is refused instead of misread.
-inline constexpr int Interface = 4;
+inline constexpr int Interface = 5;
 struct Functions {
     int Interface;
     Tls_Report (*Check_Tls_Texts)(const QString&, const QString&, const QString&, const QString&, const QDateTime&);
@@ -42,6 +43,7 @@ struct Functions {
     Version_Reply (*Fetch_Version)(const QString&, int);
     Broker_Answer (*Watch_Broker_Topics)(const Broker_Settings&, const QList<QByteArray>&, const std::atomic<bool>&, int,
         const Broker_Message_Sink&, int);
+    void (*Set_Text_Source)(Text_Source);
 };
 
 // The module's file name and the name of the function that gives its table.

@@ -1,4 +1,5 @@
 #include "online/online.h"
+#include "online/online_texts.h"
 
 #include <openssl/bio.h>
 #include <openssl/core_names.h>
@@ -96,16 +97,16 @@ void Describe_Certificates(const std::vector<X509_Ptr>& certs, const QDateTime& 
         const QDateTime from = Time_Of(X509_get0_notBefore(x));
         const QDateTime until = Time_Of(X509_get0_notAfter(x));
         Pkey_Ptr key(X509_get_pubkey(x));
-        const QString which = certs.size() > 1 ? QStringLiteral("Certificate %1: ").arg(i + 1) : QString();
-        report.Facts << which + QStringLiteral("subject %1; issuer %2; valid from %3 until %4; key %5")
+        const QString which = certs.size() > 1 ? Text(Msg_Tls_Certificate_N).arg(i + 1) : QString();
+        report.Facts << which + Text(Msg_Tls_Certificate_Facts)
                                     .arg(Name_Text(X509_get_subject_name(x)), Name_Text(X509_get_issuer_name(x)),
                                         Date_Text(from), Date_Text(until), Key_Text(key.get()));
         if (until.isValid() && until < now)
-            report.Warnings << which + QStringLiteral("expired on %1.").arg(Date_Text(until));
+            report.Warnings << which + Text(Msg_Tls_Expired).arg(Date_Text(until));
         else if (from.isValid() && from > now)
-            report.Warnings << which + QStringLiteral("not valid before %1.").arg(Date_Text(from));
+            report.Warnings << which + Text(Msg_Tls_Not_Yet_Valid).arg(Date_Text(from));
         else if (until.isValid() && now.secsTo(until) < qint64(Expiry_Warning_Days) * 86400)
-            report.Warnings << which + QStringLiteral("expires within %1 days, on %2.")
+            report.Warnings << which + Text(Msg_Tls_Expires_Soon)
                                            .arg(Expiry_Warning_Days)
                                            .arg(Date_Text(until));
     }
@@ -151,7 +152,7 @@ Pkey_Ptr Read_Key(const QByteArray& pem, const QString& password, Tls_Field_Repo
     bool encrypted_header = false;
     const QByteArray label = Pem_Label(pem, encrypted_header);
     if (!label.endsWith("PRIVATE KEY")) {
-        report.Warnings << QStringLiteral("does not hold a PEM private key.");
+        report.Warnings << Text(Msg_Tls_No_Key);
         return nullptr;
     }
     const bool encrypted = encrypted_header || label == "ENCRYPTED PRIVATE KEY";
@@ -161,15 +162,15 @@ Pkey_Ptr Read_Key(const QByteArray& pem, const QString& password, Tls_Field_Repo
     ERR_clear_error();
     if (!key) {
         if (encrypted && password.isEmpty())
-            report.Warnings << QStringLiteral("the key is encrypted and no key password is given.");
+            report.Warnings << Text(Msg_Tls_Key_Needs_Password);
         else if (encrypted)
-            report.Warnings << QStringLiteral("the key password does not open this key.");
+            report.Warnings << Text(Msg_Tls_Key_Password_Wrong);
         else
-            report.Warnings << QStringLiteral("does not hold a readable PEM private key.");
+            report.Warnings << Text(Msg_Tls_Key_Unreadable);
         return nullptr;
     }
-    report.Facts << QStringLiteral("private key %1, %2").arg(Key_Text(key.get()),
-                        encrypted ? QStringLiteral("encrypted") : QStringLiteral("not encrypted"));
+    report.Facts << Text(Msg_Tls_Key_Facts).arg(Key_Text(key.get()),
+                        encrypted ? Text(Msg_Tls_Encrypted) : Text(Msg_Tls_Not_Encrypted));
     return key;
 }
 
@@ -182,21 +183,21 @@ Tls_Report Check_Tls_Texts(const QString& server_cert, const QString& client_cer
     if (!server_cert.trimmed().isEmpty()) {
         const auto certs = Read_Certificates(server_cert.toUtf8());
         if (certs.empty())
-            r.Server_Cert.Warnings << QStringLiteral("does not hold a PEM certificate.");
+            r.Server_Cert.Warnings << Text(Msg_Tls_No_Certificate);
         Describe_Certificates(certs, now, r.Server_Cert);
     }
     std::vector<X509_Ptr> client;
     if (!client_cert.trimmed().isEmpty()) {
         client = Read_Certificates(client_cert.toUtf8());
         if (client.empty())
-            r.Client_Cert.Warnings << QStringLiteral("does not hold a PEM certificate.");
+            r.Client_Cert.Warnings << Text(Msg_Tls_No_Certificate);
         Describe_Certificates(client, now, r.Client_Cert);
     }
     if (!client_key.trimmed().isEmpty()) {
         Pkey_Ptr key = Read_Key(client_key.toUtf8(), key_password, r.Client_Key);
         // The device presents the first certificate of the field with this key.
         if (key && !client.empty() && X509_check_private_key(client.front().get(), key.get()) != 1)
-            r.Client_Key.Warnings << QStringLiteral("does not match the client certificate.");
+            r.Client_Key.Warnings << Text(Msg_Tls_Key_Mismatch);
         ERR_clear_error();
     }
     return r;

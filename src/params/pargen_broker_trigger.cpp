@@ -4,6 +4,8 @@
 #include "common/prompts.h"
 #include "params/tfbroker_test.h"
 #include "state/run_state.h"
+#include "lang/message_table.h"
+#include "params/params_messages.h"
 
 #include <QBoxLayout>
 #include <QPushButton>
@@ -20,9 +22,8 @@ Broker_Test_Trigger::Broker_Test_Trigger(
 {
     button_->setObjectName(QStringLiteral("Btn_Test_Connection"));
     button_->setAutoDefault(false);
-    button_->setText(QStringLiteral("Test connection"));
-    button_->setToolTip(QStringLiteral(
-        "Connect to the broker from this computer with the values the device will get, then disconnect"));
+    button_->setText(Msg(Msg_PG_Test_Connection));
+    button_->setToolTip(Msg(Msg_PG_Test_Connection_Hint));
     connect(button_, &QPushButton::clicked, this, &Broker_Test_Trigger::Run);
 }
 

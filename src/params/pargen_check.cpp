@@ -1,5 +1,7 @@
 #include "params/pargen_check.h"
 
+#include "lang/message_ids.h"
+
 #include "common/text_rules.h"
 #include "project/pargen_messages.h"
 
@@ -73,44 +75,44 @@ ParGen_Failure First_ParGen_Failure(const ParGen& p)
 
     if (p.Eth_Conn_Enable_DNS) {
         check(Octets({F(Eth_Conn_Primary_DNS1), F(Eth_Conn_Primary_DNS2), F(Eth_Conn_Primary_DNS3),
-                         F(Eth_Conn_Primary_DNS4)}, 5179));
+                         F(Eth_Conn_Primary_DNS4)}, Msg_Primary_DNS1));
         check(Octets({F(Eth_Conn_Secondary_DNS1), F(Eth_Conn_Secondary_DNS2), F(Eth_Conn_Secondary_DNS3),
                          F(Eth_Conn_Secondary_DNS4)}, Msg_Secondary_DNS1));
     }
     // The cable address is checked even while DHCP disables its fields.
-    check(Octets({F(Ethernet_IP1), F(Ethernet_IP2), F(Ethernet_IP3), F(Ethernet_IP4)}, 576));
-    check(Octets({F(Ethernet_SM1), F(Ethernet_SM2), F(Ethernet_SM3), F(Ethernet_SM4)}, 580));
+    check(Octets({F(Ethernet_IP1), F(Ethernet_IP2), F(Ethernet_IP3), F(Ethernet_IP4)}, Msg_Ethernet_IP1));
+    check(Octets({F(Ethernet_SM1), F(Ethernet_SM2), F(Ethernet_SM3), F(Ethernet_SM4)}, Msg_Ethernet_SM1));
     if (p.Ethernet_EN_GAT)
-        check(Octets({F(Ethernet_GAT1), F(Ethernet_GAT2), F(Ethernet_GAT3), F(Ethernet_GAT4)}, 584));
-    check(Unless(Port_Ok(p.Ethernet_TCP_Port), 642, PG_Key::Ethernet_TCP_Port));
-    check(Unless(Port_Ok(p.Ethernet_UDP_Port), 643, PG_Key::Ethernet_UDP_Port));
+        check(Octets({F(Ethernet_GAT1), F(Ethernet_GAT2), F(Ethernet_GAT3), F(Ethernet_GAT4)}, Msg_Ethernet_GAT1));
+    check(Unless(Port_Ok(p.Ethernet_TCP_Port), Msg_Ethernet_TCP_Port, PG_Key::Ethernet_TCP_Port));
+    check(Unless(Port_Ok(p.Ethernet_UDP_Port), Msg_Ethernet_UDP_Port, PG_Key::Ethernet_UDP_Port));
 
     // The Wi-Fi rules run whatever the uplink, also while the panel is
     // collapsed; any type but Access Point (0), a stored -1 included, is a station.
     if (p.WiFi_Type != 0) {
         if (!p.Eth_Conn_DHCP_WiFi) {
-            check(Octets({F(WiFi_IP1), F(WiFi_IP2), F(WiFi_IP3), F(WiFi_IP4)}, 5208));
-            check(Octets({F(WiFi_SM1), F(WiFi_SM2), F(WiFi_SM3), F(WiFi_SM4)}, 5212));
+            check(Octets({F(WiFi_IP1), F(WiFi_IP2), F(WiFi_IP3), F(WiFi_IP4)}, Msg_Station_IP1));
+            check(Octets({F(WiFi_SM1), F(WiFi_SM2), F(WiFi_SM3), F(WiFi_SM4)}, Msg_Station_SM1));
             if (p.WiFi_EN_Gateway)
-                check(Octets({F(WiFi_GAT1), F(WiFi_GAT2), F(WiFi_GAT3), F(WiFi_GAT4)}, 5216));
-            check(Octets({F(WiFi_IP2_IP1), F(WiFi_IP2_IP2), F(WiFi_IP2_IP3), F(WiFi_IP2_IP4)}, 5220));
-            check(Octets({F(WiFi_IP2_SM1), F(WiFi_IP2_SM2), F(WiFi_IP2_SM3), F(WiFi_IP2_SM4)}, 5224));
+                check(Octets({F(WiFi_GAT1), F(WiFi_GAT2), F(WiFi_GAT3), F(WiFi_GAT4)}, Msg_Station_GAT1));
+            check(Octets({F(WiFi_IP2_IP1), F(WiFi_IP2_IP2), F(WiFi_IP2_IP3), F(WiFi_IP2_IP4)}, Msg_Station2_IP1));
+            check(Octets({F(WiFi_IP2_SM1), F(WiFi_IP2_SM2), F(WiFi_IP2_SM3), F(WiFi_IP2_SM4)}, Msg_Station2_SM1));
             if (p.WiFi_IP2_EN_Gateway)
-                check(Octets({F(WiFi_IP2_GAT1), F(WiFi_IP2_GAT2), F(WiFi_IP2_GAT3), F(WiFi_IP2_GAT4)}, 5228));
+                check(Octets({F(WiFi_IP2_GAT1), F(WiFi_IP2_GAT2), F(WiFi_IP2_GAT3), F(WiFi_IP2_GAT4)}, Msg_Station2_GAT1));
         }
     } else {
-        check(Octets({F(WiFi_IP1), F(WiFi_IP2), F(WiFi_IP3), F(WiFi_IP4)}, 5187));
-        check(Octets({F(WiFi_SM1), F(WiFi_SM2), F(WiFi_SM3), F(WiFi_SM4)}, 5191));
+        check(Octets({F(WiFi_IP1), F(WiFi_IP2), F(WiFi_IP3), F(WiFi_IP4)}, Msg_AP_IP1));
+        check(Octets({F(WiFi_SM1), F(WiFi_SM2), F(WiFi_SM3), F(WiFi_SM4)}, Msg_AP_SM1));
         if (p.WiFi_EN_Gateway)
-            check(Octets({F(WiFi_GAT1), F(WiFi_GAT2), F(WiFi_GAT3), F(WiFi_GAT4)}, 5195));
+            check(Octets({F(WiFi_GAT1), F(WiFi_GAT2), F(WiFi_GAT3), F(WiFi_GAT4)}, Msg_AP_GAT1));
         if (p.WiFi_EN_DHCP) {
             check(Octets({F(WiFi_DHCP_First_IP1), F(WiFi_DHCP_First_IP2), F(WiFi_DHCP_First_IP3),
-                             F(WiFi_DHCP_First_IP4)}, 5199));
-            check(Octets({F(WiFi_DHCP_SM1), F(WiFi_DHCP_SM2), F(WiFi_DHCP_SM3), F(WiFi_DHCP_SM4)}, 5203));
-            check(Unless(In_Range(p.WiFi_Lease_Time, 1, 99999999), 5207, PG_Key::WiFi_Lease_Time));
+                             F(WiFi_DHCP_First_IP4)}, Msg_AP_DHCP_First_IP1));
+            check(Octets({F(WiFi_DHCP_SM1), F(WiFi_DHCP_SM2), F(WiFi_DHCP_SM3), F(WiFi_DHCP_SM4)}, Msg_AP_DHCP_SM1));
+            check(Unless(In_Range(p.WiFi_Lease_Time, 1, 99999999), Msg_AP_Lease_Time, PG_Key::WiFi_Lease_Time));
         }
     }
-    check(Unless(In_Range(p.NTP_Poll_Time, 0, 10000000), 618, PG_Key::NTP_Poll_Time));
+    check(Unless(In_Range(p.NTP_Poll_Time, 0, 10000000), Msg_NTP_Poll_Time, PG_Key::NTP_Poll_Time));
 
     // The broker session, in the order the editor shows its fields: the
     // device needs an address, and every number must fit its image field.

@@ -4,6 +4,8 @@
 #include "common/prompts.h"
 #include "common/read_file.h"
 #include "params/pargen_fields.h"
+#include "lang/message_table.h"
+#include "params/params_messages.h"
 
 #include <QDateTime>
 #include <QFileDialog>
@@ -47,7 +49,7 @@ QWidget* Tls_Presenter::Attach(int index, QPlainTextEdit* memo, const QString& f
     stack->setSpacing(2);
     memo->setParent(column);
     stack->addWidget(memo);
-    auto* load = new QPushButton(QStringLiteral("Load from file…"), column);
+    auto* load = new QPushButton(Msg(Msg_PG_Load_From_File), column);
     load->setObjectName(QStringLiteral("Btn_Load_") + field);
     load->setAutoDefault(false);
     auto* load_row = new QHBoxLayout;
@@ -70,8 +72,8 @@ QWidget* Tls_Presenter::Attach(int index, QPlainTextEdit* memo, const QString& f
     facts_[index] = facts;
     warnings_[index] = warnings;
     connect(load, &QPushButton::clicked, this, [this, index] {
-        const QString path = QFileDialog::getOpenFileName(window_, QStringLiteral("Load from file"), QString(),
-            QStringLiteral("PEM files (*.pem *.crt *.cer *.key);;All files (*)"));
+        const QString path = QFileDialog::getOpenFileName(window_, Msg(Msg_PG_Load_From_File_Title), QString(),
+            Msg(Msg_PG_Pem_Files));
         if (!path.isEmpty())
             Load_Pem_File(index, path);
     });
@@ -96,7 +98,7 @@ void Tls_Presenter::Update()
         facts_[i]->setVisible(!fields[i]->Facts.isEmpty());
         QStringList lines;
         for (const QString& w : fields[i]->Warnings)
-            lines << QStringLiteral("Warning: ") + w;
+            lines << Msg(Msg_PG_Tls_Warning).arg(w);
         warnings_[i]->setText(lines.join(QLatin1Char('\n')));
         warnings_[i]->setVisible(!lines.isEmpty());
     }
@@ -106,7 +108,7 @@ bool Tls_Presenter::Load_Pem_File(int index, const QString& path)
 {
     const File_Read read = Read_Regular_File(path, Max_Pem_File_Size);
     if (!read.Ok()) {
-        Show_Error(read.Status == Read_Status::Missing ? QStringLiteral("%1: no such file").arg(path) : read.Error);
+        Show_Error(read.Status == Read_Status::Missing ? Msg(Msg_PG_No_Such_File).arg(path) : read.Error);
         return false;
     }
     QString text;

@@ -1,4 +1,7 @@
 #include "params/tfbroker_test.h"
+#include "lang/message_ids.h"
+#include "lang/message_table.h"
+#include "params/params_messages.h"
 
 #include "common/keyboard_access.h"
 #include "state/dialog_frame.h"
@@ -21,7 +24,7 @@ TFBroker_Test::TFBroker_Test(QWidget* parent)
     , poll_(new QTimer(this))
 {
     setObjectName(QStringLiteral("TFBroker_Test"));
-    setWindowTitle(QStringLiteral("Broker connection test"));
+    setWindowTitle(Msg(Msg_PG_Broker_Test_Title));
     L_Answer->setObjectName(QStringLiteral("L_Answer"));
     L_Answer->setWordWrap(true);
     L_Answer->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -32,7 +35,7 @@ TFBroker_Test::TFBroker_Test(QWidget* parent)
     small.setItalic(true);
     L_Note->setFont(small);
     Btn_Close->setObjectName(QStringLiteral("Btn_Close"));
-    Btn_Close->setText(QStringLiteral("Close"));
+    Btn_Close->setText(Msg(Msg_PG_Broker_Test_Close));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(Btn_Close);
@@ -54,11 +57,11 @@ TFBroker_Test::~TFBroker_Test() = default;
 void TFBroker_Test::Start(const Broker_Settings& settings, int limit_ms)
 {
     finished_ = false;
-    L_Answer->setText(QStringLiteral("Connecting to %1 port %2 … (at most %3 seconds)")
+    L_Answer->setText(Msg(Msg_PG_Broker_Test_Connecting)
                           .arg(QString::fromUtf8(settings.Host))
                           .arg(settings.Port)
                           .arg(limit_ms / 1000));
-    Btn_Close->setText(QStringLiteral("Cancel"));
+    Btn_Close->setText(Msg(Msg_PG_Cancel));
     job_ = std::make_unique<Broker_Test_Job>(settings, limit_ms);
     poll_->start(50);
 }
@@ -86,7 +89,7 @@ void TFBroker_Test::Poll()
     poll_->stop();
     finished_ = true;
     L_Answer->setText(job_->Answer().Sentence);
-    Btn_Close->setText(QStringLiteral("Close"));
+    Btn_Close->setText(Msg(Msg_PG_Broker_Test_Close));
 }
 
 void TFBroker_Test::reject()

@@ -1,5 +1,7 @@
 #include "params/tfpargen.h"
 
+#include "lang/message_ids.h"
+
 #include "common/keyboard_access.h"
 #include "common/prompts.h"
 #include "lang/message_table.h"
@@ -277,7 +279,7 @@ void TFParGen::Build_Rows()
 
 void TFParGen::Set_Lang()
 {
-    frame_.Set_Captions({400, 401, 402, 404, 403, 405});
+    frame_.Set_Captions({Msg_PG_Title, Msg_PG_Description, Msg_PG_OK, Msg_PG_OK_Hint, Msg_PG_Cancel, Msg_PG_Cancel_Hint});
 
     const Row_Shape* shapes = Row_Shapes();
     for (int i = 0; i < PG_Row_Count; ++i) {
@@ -320,14 +322,17 @@ void TFParGen::Set_Lang()
         case Kind::Heading:
             break;
         }
-        // Lists whose entries are translated start over at their first entry.
+        // Lists whose entries are translated start over at their first entry;
+        // the uplink type keeps its choice, as it did while its entries were
+        // written in the code.
         if (shape.kind == Kind::List && shape.entry_count > 0) {
             QComboBox* list = fields_.Find<QComboBox>(name);
+            const int chosen = list->currentIndex();
             const bool was_filling = std::exchange(filling_, true);
             list->clear();
             for (int e = 0; e < shape.entry_count; ++e)
                 list->addItem(Msg(shape.first_entry + e));
-            list->setCurrentIndex(0);
+            list->setCurrentIndex(shape.row == PG_Row::Select_Device ? std::max(chosen, 0) : 0);
             filling_ = was_filling;
         }
     }

@@ -36,6 +36,7 @@ inline constexpr int Msg_Primary_DNS1 = 5179;
 inline constexpr int Msg_Secondary_DNS1 = 5570;
 inline constexpr int Msg_AP_IP1 = 5187;
 inline constexpr int Msg_AP_SM1 = 5191;
+inline constexpr int Msg_AP_GAT1 = 5195;
 inline constexpr int Msg_AP_DHCP_First_IP1 = 5199;
 inline constexpr int Msg_AP_DHCP_SM1 = 5203;
 inline constexpr int Msg_AP_Lease_Time = 5207;

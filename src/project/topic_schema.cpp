@@ -1,5 +1,7 @@
 #include "project/topic_schema.h"
 
+#include "lang/message_ids.h"
+
 #include "common/ip_address.h"
 #include "common/text_rules.h"
 #include "lang/message_table.h"
@@ -119,7 +121,7 @@ bool Topic_Present(std::string_view utf8)
 
 QString Topic_Rule_Text(int row, int message)
 {
-    return Msg(751) + QString::number(row) + Msg(message);
+    return Msg(Msg_Topics_Error_Row) + QString::number(row) + Msg(message);
 }
 
 } // namespace velota

@@ -5,6 +5,8 @@
 // only place where an attribute's name is spelled; every other reader and
 // writer of the topic tables takes it from here.
 
+#include "lang/message_ids.h"
+
 #include <QList>
 #include <QString>
 
@@ -79,36 +81,36 @@ inline constexpr int Msg_Subscribe_Null = 5355;
 // new row, header, hint, editor, shown, template cell, items, rule, message).
 // The file order is the order of the rows.
 #define VELOTA_PUBLISH_SCHEMA(S) \
-    S(Topic, true, "", Needed, "", "", 715, 719, Text, true, false, "", Publish_Topic, 0) \
-    S(Retained, true, "", Needed, "", "", 716, 720, Check, true, false, "", None, 0) \
-    S(QoS, true, "", Needed, "", "0", 717, 721, List, true, false, "0|1|2", QoS, Msg_Publish_QoS) \
-    S(DataType, false, "", Not_Read, "", "", 737, 740, Text, false, false, "", None, 0) \
-    S(Dimension, false, "", Not_Read, "", "", 738, 741, Text, false, false, "", None, 0) \
-    S(Position, false, "", Not_Read, "", "", 739, 742, Text, false, false, "", None, 0) \
-    S(IPAddress, false, "", Optional, "", "", 762, 764, Text, true, false, "", Address, 774) \
-    S(FormatHex, false, "N", Not_Read, "N", "", 5000, 5002, Check, false, false, "", None, 0) \
-    S(InputTemplate, false, "", Optional, "$VALUE$", "", 763, 765, Text, true, true, "", Template, 777) \
-    S(Template, false, "", Optional, "$VALUE$", "", 735, 736, Text_List, true, true, "$VALUE$", Template, 778) \
-    S(OnChange, false, "N", Optional, "N", "", 781, 782, Check, false, false, "", None, 0) \
-    S(OnCMD, false, "N", Optional, "N", "", 783, 786, Check, false, false, "", None, 0) \
-    S(OnTimer, false, "N", Optional, "N", "", 784, 787, Check, false, false, "", None, 0) \
-    S(Time, false, "", Optional, "", "", 785, 788, Text, false, false, "", None, 0) \
-    S(Mnemonic, true, "", Needed, "", "", 718, 722, Text, true, false, "", None, 0)
+    S(Topic, true, "", Needed, "", "", Msg_Pub_Topic, Msg_Pub_Topic_Hint, Text, true, false, "", Publish_Topic, 0) \
+    S(Retained, true, "", Needed, "", "", Msg_Pub_Retained, Msg_Pub_Retained_Hint, Check, true, false, "", None, 0) \
+    S(QoS, true, "", Needed, "", "0", Msg_Pub_QoS, Msg_Pub_QoS_Hint, List, true, false, "0|1|2", QoS, Msg_Publish_QoS) \
+    S(DataType, false, "", Not_Read, "", "", Msg_Pub_DataType, Msg_Pub_DataType_Hint, Text, false, false, "", None, 0) \
+    S(Dimension, false, "", Not_Read, "", "", Msg_Pub_Dimension, Msg_Pub_Dimension_Hint, Text, false, false, "", None, 0) \
+    S(Position, false, "", Not_Read, "", "", Msg_Pub_Position, Msg_Pub_Position_Hint, Text, false, false, "", None, 0) \
+    S(IPAddress, false, "", Optional, "", "", Msg_Pub_IPAddress, Msg_Pub_IPAddress_Hint, Text, true, false, "", Address, Msg_Pub_IPAddress_Invalid) \
+    S(FormatHex, false, "N", Not_Read, "N", "", Msg_Pub_FormatHex, Msg_Pub_FormatHex_Hint, Check, false, false, "", None, 0) \
+    S(InputTemplate, false, "", Optional, "$VALUE$", "", Msg_Pub_InputTemplate, Msg_Pub_InputTemplate_Hint, Text, true, true, "", Template, Msg_Pub_InputTemplate_Invalid) \
+    S(Template, false, "", Optional, "$VALUE$", "", Msg_Pub_Template, Msg_Pub_Template_Hint, Text_List, true, true, "$VALUE$", Template, Msg_Pub_Template_Invalid) \
+    S(OnChange, false, "N", Optional, "N", "", Msg_Pub_OnChange, Msg_Pub_OnChange_Hint, Check, false, false, "", None, 0) \
+    S(OnCMD, false, "N", Optional, "N", "", Msg_Pub_OnCMD, Msg_Pub_OnCMD_Hint, Check, false, false, "", None, 0) \
+    S(OnTimer, false, "N", Optional, "N", "", Msg_Pub_OnTimer, Msg_Pub_OnTimer_Hint, Check, false, false, "", None, 0) \
+    S(Time, false, "", Optional, "", "", Msg_Pub_Time, Msg_Pub_Time_Hint, Text, false, false, "", None, 0) \
+    S(Mnemonic, true, "", Needed, "", "", Msg_Pub_Mnemonic, Msg_Pub_Mnemonic_Hint, Text, true, false, "", None, 0)
 
 #define VELOTA_SUBSCRIBE_SCHEMA(S) \
-    S(Topic, true, "", Needed, "", "", 725, 729, Text, true, false, "", Topic_Filter, 0) \
-    S(Retained, true, "", Not_Read, "", "", 726, 730, Check, false, false, "", None, 0) \
-    S(QoS, true, "", Needed, "", "0", 727, 731, List, true, false, "0|1|2", QoS, Msg_Subscribe_QoS) \
-    S(DataType, false, "", Not_Read, "", "", 743, 747, Text, false, false, "", None, 0) \
-    S(Dimension, false, "", Not_Read, "", "", 744, 748, Text, false, false, "", None, 0) \
-    S(Position, false, "", Not_Read, "", "", 745, 749, Text, false, false, "", None, 0) \
-    S(IPAddress, false, "", Optional, "", "", 766, 770, Text, true, false, "", Address, 775) \
-    S(Port, false, "", Optional, "", "", 767, 771, Text, true, false, "", Port, 776) \
-    S(EthType, false, "", Optional, "", "", 768, 772, List, true, false, "TCP|UDP", None, 0) \
-    S(InputTemplate, false, "", Optional, "$VALUE$", "", 769, 773, Text, true, true, "", Template, 779) \
-    S(FormatHex, false, "N", Not_Read, "N", "", 5001, 5003, Check, false, false, "", None, 0) \
-    S(Template, false, "", Optional, "$VALUE$", "", 746, 750, Text_List, true, true, "$VALUE$", Template, 780) \
-    S(Mnemonic, true, "", Not_Read, "", "", 728, 732, Text, true, false, "", None, 0)
+    S(Topic, true, "", Needed, "", "", Msg_Sub_Topic, Msg_Sub_Topic_Hint, Text, true, false, "", Topic_Filter, 0) \
+    S(Retained, true, "", Not_Read, "", "", Msg_Sub_Retained, Msg_Sub_Retained_Hint, Check, false, false, "", None, 0) \
+    S(QoS, true, "", Needed, "", "0", Msg_Sub_QoS, Msg_Sub_QoS_Hint, List, true, false, "0|1|2", QoS, Msg_Subscribe_QoS) \
+    S(DataType, false, "", Not_Read, "", "", Msg_Sub_DataType, Msg_Sub_DataType_Hint, Text, false, false, "", None, 0) \
+    S(Dimension, false, "", Not_Read, "", "", Msg_Sub_Dimension, Msg_Sub_Dimension_Hint, Text, false, false, "", None, 0) \
+    S(Position, false, "", Not_Read, "", "", Msg_Sub_Position, Msg_Sub_Position_Hint, Text, false, false, "", None, 0) \
+    S(IPAddress, false, "", Optional, "", "", Msg_Sub_IPAddress, Msg_Sub_IPAddress_Hint, Text, true, false, "", Address, Msg_Sub_IPAddress_Invalid) \
+    S(Port, false, "", Optional, "", "", Msg_Sub_Port, Msg_Sub_Port_Hint, Text, true, false, "", Port, Msg_Sub_Port_Invalid) \
+    S(EthType, false, "", Optional, "", "", Msg_Sub_EthType, Msg_Sub_EthType_Hint, List, true, false, "TCP|UDP", None, 0) \
+    S(InputTemplate, false, "", Optional, "$VALUE$", "", Msg_Sub_InputTemplate, Msg_Sub_InputTemplate_Hint, Text, true, true, "", Template, Msg_Sub_InputTemplate_Invalid) \
+    S(FormatHex, false, "N", Not_Read, "N", "", Msg_Sub_FormatHex, Msg_Sub_FormatHex_Hint, Check, false, false, "", None, 0) \
+    S(Template, false, "", Optional, "$VALUE$", "", Msg_Sub_Template, Msg_Sub_Template_Hint, Text_List, true, true, "$VALUE$", Template, Msg_Sub_Template_Invalid) \
+    S(Mnemonic, true, "", Not_Read, "", "", Msg_Sub_Mnemonic, Msg_Sub_Mnemonic_Hint, Text, true, false, "", None, 0)
 
 #define VELOTA_SCHEMA_ENUM(name, ...) name,
 // Typed access to an attribute: its index in its table's schema.

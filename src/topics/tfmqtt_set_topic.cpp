@@ -1,5 +1,7 @@
 #include "topics/tfmqtt_set_topic.h"
 
+#include "lang/message_ids.h"
+
 #include "common/keyboard_access.h"
 #include "state/dialog_frame.h"
 #include "state/title_panel.h"
@@ -15,6 +17,7 @@
 #include "topics/topic_csv.h"
 #include "topics/topic_grid_view.h"
 #include "topics/topic_rows.h"
+#include "topics/topic_messages.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -31,10 +34,6 @@
 
 namespace velota {
 namespace {
-
-const char* const Kept_Note
-    = "\n\nIf you confirm with OK, the file is rewritten with the rows shown and its present content is kept "
-      "beside it as %1.";
 
 void Fill_Header(Topic_Grid_View* grid, QStringList& hints)
 {
@@ -192,36 +191,36 @@ TFMQTT_Set_Topic::TFMQTT_Set_Topic(Run_State& state, QWidget* parent)
     Btn_Redo->setEnabled(false);
 
     Choose_Export_Folder = [this] {
-        return QFileDialog::getExistingDirectory(this, QStringLiteral("Export the topic tables to"), Sheet_Folder());
+        return QFileDialog::getExistingDirectory(this, Msg(Msg_Topics_Export_Title), Sheet_Folder());
     };
     Choose_Import_File = [this] {
-        return QFileDialog::getOpenFileName(this, QStringLiteral("Import a topic table"), Sheet_Folder(),
-            QStringLiteral("CSV files (*.csv);;All files (*)"));
+        return QFileDialog::getOpenFileName(this, Msg(Msg_Topics_Import_Title), Sheet_Folder(),
+            Msg(Msg_Topics_Csv_Files));
     };
     Set_Lang();
 }
 
 void TFMQTT_Set_Topic::Set_Lang()
 {
-    setWindowTitle(Msg(700));
-    title_->description()->setText(Msg(701));
-    PC_Topics->setTabText(0, Msg(733));
-    PC_Topics->setTabText(1, Msg(734));
+    setWindowTitle(Msg(Msg_Topics_Title));
+    title_->description()->setText(Msg(Msg_Topics_Description));
+    PC_Topics->setTabText(0, Msg(Msg_Topics_Publish_Page));
+    PC_Topics->setTabText(1, Msg(Msg_Topics_Subscribe_Page));
     PC_Topics->tabBar()->setAccessibleName(Msg(Msg_Page_Tabs));
-    const std::tuple<QPushButton*, int, int> texts[] = {{Btn_OK, 702, 708}, {Btn_Cancel, 703, 709},
-        {Btn_Delete_Row, 704, 710}, {Btn_Insert_Row, 705, 711}, {Btn_Copy_Row, 706, 712}, {Btn_Paste_Row, 707, 713}};
+    const std::tuple<QPushButton*, int, int> texts[] = {{Btn_OK, Msg_Topics_OK, Msg_Topics_OK_Hint}, {Btn_Cancel, Msg_Topics_Cancel, Msg_Topics_Cancel_Hint},
+        {Btn_Delete_Row, Msg_Topics_Delete_Row, Msg_Topics_Delete_Row_Hint},
+        {Btn_Insert_Row, Msg_Topics_Insert_Row, Msg_Topics_Insert_Row_Hint}, {Btn_Copy_Row, Msg_Topics_Copy_Row, Msg_Topics_Copy_Row_Hint},
+        {Btn_Paste_Row, Msg_Topics_Paste_Row, Msg_Topics_Paste_Row_Hint}};
     for (const auto& [button, text, hint] : texts) {
         button->setText(Msg(text));
         button->setToolTip(Msg(hint));
     }
-    const std::tuple<QPushButton*, const char*, const char*> more[] = {
-        {Btn_Undo, "Undo", "Undo the last change (Ctrl+Z)"},
-        {Btn_Redo, "Redo", "Redo the change undone (Ctrl+Shift+Z)"},
-        {Btn_Export, "Export...", "Write both tables as CSV files for a spreadsheet"},
-        {Btn_Import, "Import...", "Replace the table shown with the rows of a CSV file, after a preview"}};
+    const std::tuple<QPushButton*, int, int> more[] = {{Btn_Undo, Msg_Topics_Undo, Msg_Topics_Undo_Hint},
+        {Btn_Redo, Msg_Topics_Redo, Msg_Topics_Redo_Hint}, {Btn_Export, Msg_Topics_Export, Msg_Topics_Export_Hint},
+        {Btn_Import, Msg_Topics_Import, Msg_Topics_Import_Hint}};
     for (const auto& [button, text, hint] : more) {
-        button->setText(QString::fromUtf8(text));
-        button->setToolTip(QString::fromUtf8(hint));
+        button->setText(Msg(text));
+        button->setToolTip(Msg(hint));
     }
     Import_Preview->Set_Lang();
     Fill_Header(ACG_Pub, Hint_MQTT_Set_Topic_Pub);
@@ -286,7 +285,7 @@ void TFMQTT_Set_Topic::Open_Topics()
     if (loaded == Topic_Load::Failed) {
         failed_original_ = bytes;
         failed_unread_ = bytes.isEmpty();
-        Show_Error(error + QString::fromLatin1(Kept_Note).arg(Backup_File()));
+        Show_Error(error + QStringLiteral("\n\n") + Msg(Msg_Topics_Kept_Note).arg(Backup_File()));
     }
 }
 
@@ -307,7 +306,7 @@ bool TFMQTT_Set_Topic::Keep_Original()
         QString reason;
         kept = Rename_File(state_.Files.Topic_File, Backup_File(), &reason);
         if (!kept)
-            error = QStringLiteral("%1 cannot be renamed to %2: %3").arg(state_.Files.Topic_File, Backup_File(), reason);
+            error = Msg(Msg_Topics_Cannot_Rename).arg(state_.Files.Topic_File, Backup_File(), reason);
     } else {
         kept = Save_File_Atomically(Backup_File(), *failed_original_, &error);
     }
@@ -355,7 +354,7 @@ void TFMQTT_Set_Topic::Btn_Delete_RowClick()
     Commit_Edits();
     Topic_Grid_View* grid = Current_Grid();
     const int row = grid->Current_Row();
-    if (row == 0 || !Confirm(Msg(723) + QString::number(row)))
+    if (row == 0 || !Confirm(Msg(Msg_Topics_Delete_Row_Ask) + QString::number(row)))
         return;
     Change_Grid(grid, QStringLiteral("Delete row %1").arg(row), [row](Text_Grid& g) {
         Grid_Delete_Row(g, row);
@@ -439,7 +438,7 @@ void TFMQTT_Set_Topic::Btn_ExportClick()
         }
         written.append(path);
     }
-    Ask_User(Prompt_Kind::Information, QStringLiteral("The topic tables were written to\n") + written.join(QLatin1Char('\n')));
+    Ask_User(Prompt_Kind::Information, Msg(Msg_Topics_Exported) + QLatin1Char('\n') + written.join(QLatin1Char('\n')));
 }
 
 void TFMQTT_Set_Topic::Btn_ImportClick()

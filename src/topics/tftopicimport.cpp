@@ -7,6 +7,8 @@
 #include "lang/message_table.h"
 
 #include "topics/topic_csv.h"
+#include "lang/message_ids.h"
+#include "topics/topic_messages.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -69,12 +71,12 @@ TFTopicImport::TFTopicImport(QWidget* parent)
 
 void TFTopicImport::Set_Lang()
 {
-    setWindowTitle(QStringLiteral("Import MQTT Topics"));
-    ASG_Import->setHorizontalHeaderLabels({QStringLiteral("Row"), Msg(Attribute_Of(Publish_Attribute::Topic).Header), QStringLiteral("Change")});
-    Btn_Import->setText(QStringLiteral("Import"));
-    Btn_Import->setToolTip(QStringLiteral("Replace the table with the rows of the file"));
-    Btn_Cancel->setText(QStringLiteral("Cancel"));
-    Btn_Cancel->setToolTip(QStringLiteral("Leave the table as it is"));
+    setWindowTitle(Msg(Msg_Import_Title));
+    ASG_Import->setHorizontalHeaderLabels({Msg(Msg_Import_Row), Msg(Attribute_Of(Publish_Attribute::Topic).Header), Msg(Msg_Import_Change)});
+    Btn_Import->setText(Msg(Msg_Import_Import));
+    Btn_Import->setToolTip(Msg(Msg_Import_Import_Hint));
+    Btn_Cancel->setText(Msg(Msg_Topics_Cancel));
+    Btn_Cancel->setToolTip(Msg(Msg_Import_Cancel_Hint));
 }
 
 bool TFTopicImport::Preview(const Import_Plan& plan, const QString& file)
@@ -86,7 +88,7 @@ bool TFTopicImport::Preview(const Import_Plan& plan, const QString& file)
 void TFTopicImport::Show_Plan(const Import_Plan& plan, const QString& file)
 {
     const bool publish = plan.Kind == Topic_Grid_Kind::Publish;
-    L_File->setText(QStringLiteral("%1 into the %2 table").arg(file, publish ? "MQTT Publish" : "MQTT Subscribe"));
+    L_File->setText(Msg(Msg_Import_File).arg(file, Msg(publish ? Msg_Topics_Publish_Page : Msg_Topics_Subscribe_Page)));
     L_Summary->setText(Import_Summary(plan));
     ASG_Import->setRowCount(0);
     ASG_Import->setRowCount(int(plan.Changes.size()));

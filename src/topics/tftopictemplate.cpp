@@ -1,5 +1,7 @@
 #include "topics/tftopictemplate.h"
 
+#include "lang/message_ids.h"
+
 #include "common/keyboard_access.h"
 #include "state/title_panel.h"
 #include "lang/message_table.h"
@@ -82,9 +84,9 @@ TFTopicTemplate::TFTopicTemplate(QWidget* parent)
 
 void TFTopicTemplate::Set_Lang()
 {
-    frame_.Set_Captions({1700, 1702, 1707, 0, 1708, 0});
-    L_Keywords->setText(Msg(1704));
-    ASG_Keywords->setHorizontalHeaderLabels({Msg(1705), Msg(1706)});
+    frame_.Set_Captions({Msg_Template_Topic_Title, Msg_Template_Topic_Description, Msg_Template_OK, 0, Msg_Template_Cancel, 0});
+    L_Keywords->setText(Msg(Msg_Template_Keywords));
+    ASG_Keywords->setHorizontalHeaderLabels({Msg(Msg_Template_Keyword), Msg(Msg_Template_Keyword_Description)});
     Name_Controls(this);
 }
 
@@ -92,7 +94,7 @@ void TFTopicTemplate::Laod_Keywords()
 {
     QList<std::pair<QString, QString>> keywords;
     if (TopicTemplate)
-        keywords = {{QStringLiteral("$TIME$"), Msg(1740)}, {QStringLiteral("$DESC$"), Msg(1726)}};
+        keywords = {{QStringLiteral("$TIME$"), Msg(Msg_Keyword_Time)}, {QStringLiteral("$DESC$"), Msg(Msg_Keyword_Desc)}};
     ASG_Keywords->clearContents();
     ASG_Keywords->setRowCount(keywords.isEmpty() ? 1 : int(keywords.size()));
     for (int r = 0; r < ASG_Keywords->rowCount(); ++r) {
@@ -144,8 +146,8 @@ bool TFTopicTemplate::eventFilter(QObject* watched, QEvent* event)
 
 void TFTopicTemplate::showEvent(QShowEvent* event)
 {
-    setWindowTitle(Msg(TopicTemplate ? 1701 : 1700));
-    title_->description()->setText(Msg(TopicTemplate ? 1703 : 1702));
+    setWindowTitle(Msg(TopicTemplate ? Msg_Template_Template_Title : Msg_Template_Topic_Title));
+    title_->description()->setText(Msg(TopicTemplate ? Msg_Template_Template_Description : Msg_Template_Topic_Description));
     Laod_Keywords();
     QDialog::showEvent(event);
     RE_TopicTemplate->setFocus();

@@ -5,6 +5,8 @@
 #include "common/text_rules.h"
 #include "lang/message_table.h"
 #include "topics/topic_check.h"
+#include "lang/message_table.h"
+#include "topics/topic_messages.h"
 
 #include <QStringDecoder>
 
@@ -411,15 +413,15 @@ QString Import_Change_Text(const Import_Row& row)
 {
     switch (row.Change) {
     case Import_Change::Added:
-        return QStringLiteral("added");
+        return Msg(Msg_Import_Added);
     case Import_Change::Replaced:
-        return row.Was.isEmpty() ? QStringLiteral("replaced") : QStringLiteral("replaced (was %1)").arg(Shown_Excerpt(row.Was));
+        return row.Was.isEmpty() ? Msg(Msg_Import_Replaced) : Msg(Msg_Import_Replaced_Was).arg(Shown_Excerpt(row.Was));
     case Import_Change::Unchanged:
-        return QStringLiteral("unchanged");
+        return Msg(Msg_Import_Unchanged);
     case Import_Change::Removed:
-        return QStringLiteral("removed");
+        return Msg(Msg_Import_Removed);
     case Import_Change::Refused:
-        return QStringLiteral("refused: ") + row.Reason;
+        return Msg(Msg_Import_Refused).arg(row.Reason);
     }
     return {};
 }
@@ -429,8 +431,7 @@ QString Import_Summary(const Import_Plan& plan)
     if (!plan.Error.isEmpty())
         return plan.Error;
     if (const int refused = plan.Count(Import_Change::Refused)) {
-        return QStringLiteral("%1 of %2 rows refused. Correct them in the spreadsheet and import again; nothing is "
-                              "imported until every row passes.")
+        return Msg(Msg_Import_Some_Refused)
             .arg(refused)
             .arg(plan.Rows.size());
     }
@@ -438,8 +439,8 @@ QString Import_Summary(const Import_Plan& plan)
     const int added = plan.Count(Import_Change::Added);
     const int removed = plan.Count(Import_Change::Removed);
     if (replaced + added + removed == 0)
-        return QStringLiteral("The file holds the table as it is: nothing changes.");
-    return QStringLiteral("%1 rows replaced, %2 added, %3 removed, %4 unchanged.")
+        return Msg(Msg_Import_Nothing_Changes);
+    return Msg(Msg_Import_Counts)
         .arg(replaced)
         .arg(added)
         .arg(removed)

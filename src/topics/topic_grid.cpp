@@ -1,5 +1,7 @@
 #include "topics/topic_grid.h"
 
+#include "lang/message_ids.h"
+
 #include "common/read_file.h"
 
 namespace velota {
@@ -8,7 +10,7 @@ namespace {
 QList<Topic_Column> Columns_Of(Topic_Table table)
 {
     QList<Topic_Column> columns;
-    columns.append({nullptr, table == Topic_Table::Publish ? 714 : 724, 0, Cell_Editor::Row_Number, true, false, {}});
+    columns.append({nullptr, table == Topic_Table::Publish ? Msg_Pub_Row_Number : Msg_Sub_Row_Number, 0, Cell_Editor::Row_Number, true, false, {}});
     for (const Topic_Attribute& a : Topic_Schema(table)) {
         const QString items = QString::fromUtf8(a.Items);
         columns.append({a.Name, a.Header, a.Hint, a.Editor, a.Shown, a.Template_Cell,

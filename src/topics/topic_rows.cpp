@@ -1,5 +1,7 @@
 #include "topics/topic_rows.h"
 
+#include "lang/message_ids.h"
+
 #include "common/prompts.h"
 #include "lang/message_table.h"
 #include "project/topic_schema.h"
@@ -10,15 +12,15 @@ bool Paste_Row_Asking(Text_Grid& grid, int row, bool copied, const QStringList& 
 {
     switch (Grid_Paste_Check(grid, row, copied, clipboard)) {
     case Paste_Check::Nothing_Copied:
-        Show_Error(Msg(1102));
+        Show_Error(Msg(Msg_Row_Copy_Valid_First));
         return false;
     case Paste_Check::Wrong_Shape:
-        Show_Error(Msg(1101));
+        Show_Error(Msg(Msg_Row_Copy_First));
         return false;
     case Paste_Check::No_Row:
         return false;
     case Paste_Check::Row_In_Use:
-        if (!Confirm(Msg(1100)))
+        if (!Confirm(Msg(Msg_Row_Overwrite)))
             return false;
         break;
     case Paste_Check::Ready:

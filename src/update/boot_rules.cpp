@@ -1,5 +1,7 @@
 #include "update/boot_rules.h"
 
+#include "lang/message_ids.h"
+
 #include "state/run_state.h"
 #include "common/ip_address.h"
 #include "common/paths.h"
@@ -16,19 +18,6 @@
 #include <algorithm>
 
 namespace velota {
-namespace {
-
-const char* const No_Echo_Permission =
-    "The device could not be checked: this user may not send ICMP echo requests (ping), so the address "
-    "was not tried. Allow the user's group in the system setting net.ipv4.ping_group_range "
-    "(for example: sysctl -w net.ipv4.ping_group_range=\"0 2147483647\"), or give this program "
-    "the right to send them with: setcap cap_net_raw+ep %1";
-const char* const Firmware_Missing =
-    "The firmware image %1 is missing, so this update cannot be carried out. Put the firmware "
-    "file there, or choose the option \"%2\" to write the configuration only.";
-const char* const Checking_Address = "Checking that the device at %1 answers...";
-
-} // namespace
 
 QString Join_Address_Fields(const Address_Fields& fields)
 {
@@ -175,17 +164,17 @@ QString Running_Program_Text(const QString& program_path)
 
 QString No_Echo_Permission_Text(const QString& program_path)
 {
-    return QString::fromLatin1(No_Echo_Permission).arg(program_path);
+    return Msg(Msg_No_Echo_Permission).arg(program_path);
 }
 
 QString Missing_Firmware_Text(const QString& firmware_path)
 {
-    return QString::fromLatin1(Firmware_Missing).arg(firmware_path, Msg(1017));
+    return Msg(Msg_Firmware_Missing).arg(firmware_path, Msg(Msg_Boot_Configuration));
 }
 
 QString Checking_Address_Text(const QString& address_text)
 {
-    return QString::fromLatin1(Checking_Address).arg(address_text);
+    return Msg(Msg_Checking_Address).arg(address_text);
 }
 
 } // namespace velota

@@ -1,6 +1,8 @@
 #include "update/tfboot.h"
 
 #include "common/ip_address.h"
+#include "lang/message_ids.h"
+
 #include "common/keyboard_access.h"
 #include "state/dialog_frame.h"
 #include "state/run_state.h"
@@ -168,26 +170,26 @@ TFBoot::TFBoot(Run_State& state, QWidget* parent)
 
 void TFBoot::Set_Lang()
 {
-    setWindowTitle(Msg(1002));
-    P_Title->description()->setText(Msg(1003));
-    L_IP_Address->setText(Msg(1006));
-    E_IP[0]->setToolTip(Msg(1021));
-    E_IP[1]->setToolTip(Msg(1022));
-    E_IP[2]->setToolTip(Msg(1023));
-    E_IP[3]->setToolTip(Msg(1024));
-    L_Update_Options->setText(Msg(1014));
+    setWindowTitle(Msg(Msg_Boot_Title));
+    P_Title->description()->setText(Msg(Msg_Boot_Description));
+    L_IP_Address->setText(Msg(Msg_Boot_IP_Address));
+    E_IP[0]->setToolTip(Msg(Msg_Boot_IP1_Hint));
+    E_IP[1]->setToolTip(Msg(Msg_Boot_IP2_Hint));
+    E_IP[2]->setToolTip(Msg(Msg_Boot_IP3_Hint));
+    E_IP[3]->setToolTip(Msg(Msg_Boot_IP4_Hint));
+    L_Update_Options->setText(Msg(Msg_Boot_Update_Options));
     CB_Update_Options->clear();
-    CB_Update_Options->addItems({Msg(1015), Msg(1016), Msg(1017)});
+    CB_Update_Options->addItems({Msg(Msg_Boot_Firmware_And_Configuration), Msg(Msg_Boot_Firmware), Msg(Msg_Boot_Configuration)});
     CB_Update_Options->setCurrentIndex(0);
-    CB_Update_Options->setToolTip(Msg(1032));
-    CB_Update_Option_Read_Back->setText(Msg(1018));
-    CB_Update_Option_Read_Back->setToolTip(Msg(1033));
+    CB_Update_Options->setToolTip(Msg(Msg_Boot_Update_Options_Hint));
+    CB_Update_Option_Read_Back->setText(Msg(Msg_Boot_Read_Back));
+    CB_Update_Option_Read_Back->setToolTip(Msg(Msg_Boot_Read_Back_Hint));
     CB_Dry_Run->setText(Msg(Msg_Dry_Run_Caption));
     CB_Dry_Run->setToolTip(Msg(Msg_Dry_Run_Hint));
-    Btn_Cancel->setText(Msg(1019));
-    Btn_Cancel->setToolTip(Msg(1034));
-    Btn_Execute->setText(Msg(1020));
-    Btn_Execute->setToolTip(Msg(1035));
+    Btn_Cancel->setText(Msg(Msg_Boot_Cancel));
+    Btn_Cancel->setToolTip(Msg(Msg_Boot_Cancel_Hint));
+    Btn_Execute->setText(Msg(Msg_Boot_Execute));
+    Btn_Execute->setToolTip(Msg(Msg_Boot_Execute_Hint));
     V_Changes->Set_Lang();
     Btn_Last_IP->setToolTip(Msg(Msg_Use_Address_Hint));
     Btn_Project_IP->setToolTip(Msg(Msg_Use_Address_Hint));
@@ -340,9 +342,9 @@ void TFBoot::Execute(const Sent_Update* kept)
         if (permission_denied)
             Show_Error(No_Echo_Permission_Text(QCoreApplication::applicationFilePath()));
         else if (Failed_Check_Message(ping_.ping_res) == 1036)
-            Show_Warning(Msg(1036) + QLatin1Char('\n') + Device_Not_Found_Hint(address_text, Local_Interfaces()));
+            Show_Warning(Msg(Msg_Boot_Device_Not_Found) + QLatin1Char('\n') + Device_Not_Found_Hint(address_text, Local_Interfaces()));
         else
-            Show_Error(Msg(1037));
+            Show_Error(Msg(Msg_Boot_Check_IP_Address));
         return;
     }
     Remember_Update_Choices(state_, address_text, option, read_back);

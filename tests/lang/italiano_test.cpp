@@ -56,9 +56,19 @@ TEST(Italiano, TranslatesEveryBuiltInEntryAndReadsBackWhole)
     EXPECT_EQ(table.text(305), "Pagina ");
     EXPECT_EQ(table.text(1100), QString::fromUtf8("Riga già utilizzata. Si desidera sovrascrivere i valori?"));
     EXPECT_EQ(table.text(1726), QString::fromUtf8("Descrizione del contatore M-Bus (definita nella sezione “M-Bus”)"));
+    // A translation that loses or adds a placeholder would drop a value or
+    // show "%1" to the user.
+    const QRegularExpression placeholder(QStringLiteral("%\\d"));
+    const auto placeholders = [&](const QString& text) {
+        std::set<QString> found;
+        for (auto it = placeholder.globalMatch(text); it.hasNext();)
+            found.insert(it.next().captured());
+        return found;
+    };
     for (int i : lines) {
         const QString english = Message_Table().text(i);
         EXPECT_EQ(english.startsWith(u' '), table.text(i).startsWith(u' ')) << i;
         EXPECT_EQ(english.endsWith(u' '), table.text(i).endsWith(u' ')) << i;
+        EXPECT_EQ(placeholders(english), placeholders(table.text(i))) << i;
     }
 }

@@ -33,7 +33,7 @@ TEST(MessageTable, HoldsTheBuiltInTextsExactly)
 {
     Message_Table table;
     ASSERT_EQ(table.size(), 5600);
-    EXPECT_EQ(table.Overridable_Count(), 5100);
+    EXPECT_EQ(table.Overridable_Count(), 5300);
     EXPECT_EQ(table.text(0), "Begin");
     EXPECT_EQ(table.text(9), "None Configuration Opened ");
     EXPECT_EQ(table.text(11), "Opened Configuration of the Converter : ");
@@ -74,7 +74,7 @@ TEST(LanguageFile, ReadsEachLineByTheRules)
         {"str12 =Info", 12, builtin12},
         {"STR-1 =Info", 1, builtin1},
         {"STR5100 =Info", 12, builtin12},
-        {"STR5100 =Info", 5100, Message_Table().text(5100)}, // the fixed English block
+        {"STR5101 =Tipo", 5101, "Tipo"}, // the Wi-Fi block translates like the rest
         {"STR5300 =Aggiunto", 5300, "Aggiunto"},               // texts added later translate
         {"STR5600 =Info", 12, builtin12},
         {"STR$C =Hex", 12, "Hex"},

@@ -1,0 +1,354 @@
+#pragma once
+// Names of the original message table's entries (indices 0 to 5299) that the
+// tool shows, so code says which text it takes rather than where it sits.
+// Where an entry starts a run (the four bytes of an address, the items of a
+// list), the name is the run's first entry and the code adds the offset.
+// Entries added since (5300 on) are named beside the code that uses them.
+
+namespace velota {
+
+
+// Main window.
+inline constexpr int Msg_Main_Begin = 0; // "Begin"
+inline constexpr int Msg_Main_Step1 = 1; // "Step 1"
+inline constexpr int Msg_Main_No_Project = 9; // "None Configuration Opened "
+inline constexpr int Msg_Main_No_Project_Hint = 10; // "Use Step1 to open or create new configuration"
+inline constexpr int Msg_Main_Project_Open = 11; // "Opened Configuration of the Converter : "
+inline constexpr int Msg_Main_Information_Hint = 12; // "Information"
+inline constexpr int Msg_Main_Options_Hint = 13; // "Options"
+inline constexpr int Msg_Main_Close_Hint = 14; // "Close Configurator"
+inline constexpr int Msg_Main_New = 15; // "New Configuration"
+inline constexpr int Msg_Main_Open = 16; // "Open Configuration"
+inline constexpr int Msg_Main_Update_Device = 17; // "Update Device UDP"
+inline constexpr int Msg_Main_Project_Not_Valid = 18; // "Error! Project not Valid"
+inline constexpr int Msg_Main_New_Version = 19; // "New Version Available. Click Here for more Details"
+inline constexpr int Msg_Main_Set_Communication = 20; // "Set Communication"
+inline constexpr int Msg_Main_MQTT_Set_Topic = 21; // "MQTT Set Topic"
+inline constexpr int Msg_Main_New_Hint = 22; // "Create a new configuration for the device"
+inline constexpr int Msg_Main_Open_Hint = 23; // "Open an exists configuration"
+inline constexpr int Msg_Main_Set_Communication_Hint = 24; // "Set the main parameters of Protocols"
+inline constexpr int Msg_Main_MQTT_Set_Topic_Hint = 25; // "Set the Topics for MQTT"
+inline constexpr int Msg_Main_Update_Device_Hint = 26; // "Update the actual Firmware and/or Configuration in the device"
+inline constexpr int Msg_Main_Sibling_Hint1 = 27; // (blank)
+
+// New Configuration.
+inline constexpr int Msg_New_Title = 100; // "Create New Configuration"
+inline constexpr int Msg_New_Description = 101; // "Create New Configuration"
+inline constexpr int Msg_New_Name = 102; // "Name of the new Configuration"
+inline constexpr int Msg_New_OK = 103; // "OK"
+inline constexpr int Msg_New_Cancel = 104; // "Cancel"
+inline constexpr int Msg_New_Name_Refused = 105; // "Error! Name project is not valid"
+inline constexpr int Msg_New_Name_Exists = 106; // "Error! Name project is not valid because directory already exists"
+inline constexpr int Msg_New_Name_Empty = 107; // "Error! Name Project is not valid"
+inline constexpr int Msg_New_Name_Hint = 108; // "Insert here the name of new configuration"
+inline constexpr int Msg_New_OK_Hint = 109; // "Confirm the Name of new Configuration"
+inline constexpr int Msg_New_Cancel_Hint = 110; // "Cancel the New Configuration"
+
+// Open Configuration.
+inline constexpr int Msg_Open_Title = 200; // "Open Configuration"
+inline constexpr int Msg_Open_Description = 201; // "Open an Existing Configuration"
+inline constexpr int Msg_Open_List = 202; // "List of Avaliable Configurations"
+inline constexpr int Msg_Open_OK = 203; // "OK"
+inline constexpr int Msg_Open_Cancel = 204; // "Cancel"
+inline constexpr int Msg_Open_List_Hint = 205; // "Select from this list the configuration to open"
+inline constexpr int Msg_Open_OK_Hint = 206; // "Open the Selected Configuration"
+inline constexpr int Msg_Open_Cancel_Hint = 207; // "Cancel open of Configuration"
+
+// Software Options.
+inline constexpr int Msg_Options_Title = 300; // "Software Options"
+inline constexpr int Msg_Options_Description = 301; // "Software Options"
+inline constexpr int Msg_Options_Language = 302; // "Language"
+inline constexpr int Msg_Options_Connection = 303; // "Connection Options"
+inline constexpr int Msg_Options_Selected_Language = 304; // "Selected Language : "
+inline constexpr int Msg_Options_Page = 305; // "Page "
+inline constexpr int Msg_Options_Page_Of = 306; // " / "
+inline constexpr int Msg_Options_Previous = 307; // "Previous"
+inline constexpr int Msg_Options_Next = 308; // "Next"
+inline constexpr int Msg_Options_Internet = 309; // "Enable Internet Connection"
+inline constexpr int Msg_Options_Update_At_Start = 310; // "Check Software Update at Start of Program"
+inline constexpr int Msg_Options_Check_Update = 311; // "Check Available Update"
+inline constexpr int Msg_Options_OK = 312; // "OK"
+inline constexpr int Msg_Options_Cancel = 313; // "Cancel"
+inline constexpr int Msg_Options_New_Version = 314; // "New Version Available. Click Here for more Details"
+inline constexpr int Msg_Options_No_Update = 315; // "No Update Available"
+inline constexpr int Msg_Options_Change_Language = 316; // "Do you want to change the Language from "
+inline constexpr int Msg_Options_Change_Language_To = 317; // " to "
+inline constexpr int Msg_Options_Change_Language_End = 318; // "?"
+inline constexpr int Msg_Options_Software = 319; // "Software Settings"
+inline constexpr int Msg_Options_Enter_Jumps = 320; // "Jump into next field in the tables by pressing the Enter Key"
+inline constexpr int Msg_Options_Auto_Size = 321; // "Enable Auto Size of Table Columns by Double Click"
+
+// Parameter editor.
+inline constexpr int Msg_PG_Title = 400; // "Set Communication"
+inline constexpr int Msg_PG_Description = 401; // "Set Communication Setting"
+inline constexpr int Msg_PG_OK = 402; // "OK"
+inline constexpr int Msg_PG_Cancel = 403; // "Cancel"
+inline constexpr int Msg_PG_OK_Hint = 404; // "Confirm and Save the current configuration"
+inline constexpr int Msg_PG_Cancel_Hint = 405; // "Exit and Discard the current configuration"
+inline constexpr int Msg_PG_Panel_MQTT = 428; // "MQTT"
+inline constexpr int Msg_PG_Panel_Ethernet = 455; // "Ethernet"
+inline constexpr int Msg_PG_Panel_WiFi = 478; // "Wi-Fi"
+inline constexpr int Msg_PG_Panel_TLS = 554; // "TLS (Transport Layer Security)"
+inline constexpr int Msg_PG_Panel_NTP = 569; // "NTP (Network Time Protocol)"
+inline constexpr int Msg_PG_Panel_GSM = 4150; // "GSM / GPRS / LTE"
+inline constexpr int Msg_PG_Panel_Select_Device = 4247; // "Select Device"
+inline constexpr int Msg_PG_Panel_Ethernet_Connection = 4250; // "Ethernet Connection"
+
+// Parameter editor rows: caption, hint (the first of four for an address)
+// and the first item of a list drawn from the table.
+inline constexpr int Msg_PG_Select_Device = 4248; // "Type"
+inline constexpr int Msg_PG_Select_Device_Hint = 4249;
+inline constexpr int Msg_PG_Eth_Conn_Device_Name = 4251; // "Device Name (Hostname)"
+inline constexpr int Msg_PG_Eth_Conn_Device_Name_Hint = 4252; // "Insert the Device Name (hostname)"
+inline constexpr int Msg_PG_Eth_Conn_DHCP_Cable = 4253; // "Obtain an IP Address Automatically (DHCP for Cable Connection)"
+inline constexpr int Msg_PG_Eth_Conn_DHCP_Cable_Hint = 4254;
+inline constexpr int Msg_PG_Eth_Conn_DHCP_WiFi = 4255; // "Obtain an IP Address Automatically (DHCP for Wi-Fi Connection)"
+inline constexpr int Msg_PG_Eth_Conn_DHCP_WiFi_Hint = 4256;
+inline constexpr int Msg_PG_Eth_Conn_Enable_DNS = 4257; // "Enable DNS"
+inline constexpr int Msg_PG_Eth_Conn_Enable_DNS_Hint = 4258; // "Enable/Disable the DNS"
+inline constexpr int Msg_PG_Eth_Conn_Primary_DNS = 4263; // "Primary DNS"
+inline constexpr int Msg_PG_Eth_Conn_Primary_DNS_Hint = 4259; // "Insert First byte of Primary DNS"
+inline constexpr int Msg_PG_Eth_Conn_Secondary_DNS = 4264; // "Secondary DNS"
+inline constexpr int Msg_PG_Eth_Conn_Secondary_DNS_Hint = 4265; // "Insert First byte of Secondary DNS"
+inline constexpr int Msg_PG_MQTT_Server_URL = 429; // "Server URL"
+inline constexpr int Msg_PG_MQTT_Server_URL_Hint = 430; // "Insert the URL or IP Address of MQTT server"
+inline constexpr int Msg_PG_MQTT_Server_Port = 431; // "Server Port"
+inline constexpr int Msg_PG_MQTT_Server_Port_Hint = 432; // "Insert the Port of MQTT server (default 1883, default with TLS 883)"
+inline constexpr int Msg_PG_MQTT_Client_ID = 433; // "Client ID"
+inline constexpr int Msg_PG_MQTT_Client_ID_Hint = 434; // "Insert the Client ID of MQTT server"
+inline constexpr int Msg_PG_MQTT_Keep_Alive = 435; // "Keep Alive (seconds)"
+inline constexpr int Msg_PG_MQTT_Keep_Alive_Hint = 436;
+inline constexpr int Msg_PG_MQTT_Clean_Session = 437; // "Clean Session"
+inline constexpr int Msg_PG_MQTT_Clean_Session_Hint = 438; // "Select if Clean the data when reconnect"
+inline constexpr int Msg_PG_MQTT_WillFlag = 439; // "Will Flag"
+inline constexpr int Msg_PG_MQTT_WillFlag_Hint = 440; // "Select if MQTT use the Will"
+inline constexpr int Msg_PG_MQTT_Will_Topic_Name = 441; // "Topic Name Will"
+inline constexpr int Msg_PG_MQTT_Will_Topic_Name_Hint = 442; // "Insert the Topic Name of Will"
+inline constexpr int Msg_PG_MQTT_Will_Message = 443; // "Message Will"
+inline constexpr int Msg_PG_MQTT_Will_Message_Hint = 444; // "Insert the Message of Will"
+inline constexpr int Msg_PG_MQTT_Will_Retained = 445; // "Retained Will"
+inline constexpr int Msg_PG_MQTT_Will_Retained_Hint = 446; // "Select if Will use the Retained"
+inline constexpr int Msg_PG_MQTT_Will_QoS = 447; // "QoS Will"
+inline constexpr int Msg_PG_MQTT_Will_QoS_Hint = 448; // "Select the Quality of Service value (0 or 1 or 2)"
+inline constexpr int Msg_PG_MQTT_PublishTopicConnection = 4226; // "Publish Topic on Connection"
+inline constexpr int Msg_PG_MQTT_PublishTopicConnection_Hint = 4227; // "Topic is published when the connection is done"
+inline constexpr int Msg_PG_MQTT_Connection_Topic_Name = 4228; // "Topic Name Connection"
+inline constexpr int Msg_PG_MQTT_Connection_Topic_Name_Hint = 4229; // "Insert the Topic Name of Connection"
+inline constexpr int Msg_PG_MQTT_Connection_Message = 4230; // "Message Connection"
+inline constexpr int Msg_PG_MQTT_Connection_Message_Hint = 4231; // "Insert the Message of Connection"
+inline constexpr int Msg_PG_MQTT_Connection_Retained = 4232; // "Retained Connection"
+inline constexpr int Msg_PG_MQTT_Connection_Retained_Hint = 4233; // "Select if Connection use the Retained"
+inline constexpr int Msg_PG_MQTT_Username = 449; // "Username"
+inline constexpr int Msg_PG_MQTT_Username_Hint = 450; // "Insert the Username for MQTT"
+inline constexpr int Msg_PG_MQTT_Password = 451; // "Password"
+inline constexpr int Msg_PG_MQTT_Password_Hint = 452; // "Insert the Password for MQTT"
+inline constexpr int Msg_PG_MQTT_ASync_Send_Time = 453; // (blank)
+inline constexpr int Msg_PG_MQTT_ASync_Send_Time_Hint = 454; // (blank)
+inline constexpr int Msg_PG_MQTT_Topic_DALI_Answer = 4234; // (blank)
+inline constexpr int Msg_PG_MQTT_Topic_DALI_Answer_Hint = 4235; // (blank)
+inline constexpr int Msg_PG_MQTT_Enable_Reprogram = 4236; // (blank)
+inline constexpr int Msg_PG_MQTT_Enable_Reprogram_Hint = 4237; // (blank)
+inline constexpr int Msg_PG_MQTT_Reprogram_Topic = 4238; // (blank)
+inline constexpr int Msg_PG_MQTT_Reprogram_Topic_Hint = 4239; // (blank)
+inline constexpr int Msg_PG_MQTT_Reprogram_Value = 4240; // (blank)
+inline constexpr int Msg_PG_MQTT_Reprogram_Value_Hint = 4241; // (blank)
+inline constexpr int Msg_PG_Ethernet_IP = 456; // "IP Address"
+inline constexpr int Msg_PG_Ethernet_IP_Hint = 457; // "Insert First byte of IP Address"
+inline constexpr int Msg_PG_Ethernet_SM = 461; // "SubNet Mask"
+inline constexpr int Msg_PG_Ethernet_SM_Hint = 462; // "Insert First byte of SubNet Mask"
+inline constexpr int Msg_PG_Ethernet_GAT = 466; // "Gateway"
+inline constexpr int Msg_PG_Ethernet_GAT_Hint = 467; // "Enable/disable the Default Gateway"
+inline constexpr int Msg_PG_TLS_Enable = 555; // "Enable TLS"
+inline constexpr int Msg_PG_TLS_Enable_Hint = 556; // "Enable/disable the Transport Layer Security"
+inline constexpr int Msg_PG_TLS_En_Server_Auth = 557; // "Server Authentication"
+inline constexpr int Msg_PG_TLS_En_Server_Auth_Hint = 558; // "Enable/disable the Server Authentication"
+inline constexpr int Msg_PG_TLS_Server_Auth_Certificate = 559; // "Server Certificate"
+inline constexpr int Msg_PG_TLS_Server_Auth_Certificate_Hint = 560; // "Insert the Certificate for the Server"
+inline constexpr int Msg_PG_TLS_En_Client_Auth = 561; // "Client Authentication"
+inline constexpr int Msg_PG_TLS_En_Client_Auth_Hint = 562; // "Enable/disable the Client Authentication"
+inline constexpr int Msg_PG_TLS_Client_Auth_Certificate = 563; // "Client Certificate"
+inline constexpr int Msg_PG_TLS_Client_Auth_Certificate_Hint = 564; // "Insert the Certificate for the Client"
+inline constexpr int Msg_PG_TLS_Client_Auth_Key = 565; // "Client Key"
+inline constexpr int Msg_PG_TLS_Client_Auth_Key_Hint = 566; // "Insert the Key for the Client Certificate"
+inline constexpr int Msg_PG_TLS_Client_Auth_Key_Password = 567; // "Client Key Password"
+inline constexpr int Msg_PG_TLS_Client_Auth_Key_Password_Hint = 568; // "Insert the Pasword for the Client Certificate"
+inline constexpr int Msg_PG_NTP_Server_URL = 570; // "Server URL"
+inline constexpr int Msg_PG_NTP_Server_URL_Hint = 571; // "Insert the URL or IP Address of NTP server"
+inline constexpr int Msg_PG_NTP_Poll_Time = 572; // "Poll Time (seconds)"
+inline constexpr int Msg_PG_NTP_Poll_Time_Hint = 573; // "Insert the Poll Time"
+inline constexpr int Msg_PG_WiFi_Type = 5101; // "Type"
+inline constexpr int Msg_PG_WiFi_Type_Hint = 5102; // " "
+inline constexpr int Msg_PG_WiFi_Type_Item1 = 5103; // "Access Point"
+inline constexpr int Msg_PG_WiFi_Block1_Heading = 5105; // "IP Address 1"
+inline constexpr int Msg_PG_WiFi_IP = 5106; // "IP Address"
+inline constexpr int Msg_PG_WiFi_IP_Hint = 5107; // "Insert First byte of IP Address (IP1)"
+inline constexpr int Msg_PG_WiFi_SM = 5111; // "SubNet Mask"
+inline constexpr int Msg_PG_WiFi_SM_Hint = 5112; // "Insert First byte of SubNet Mask (IP1)"
+inline constexpr int Msg_PG_WiFi_GAT = 5116; // "Gateway"
+inline constexpr int Msg_PG_WiFi_GAT_Hint = 5117; // "Enable/disable the Default Gateway (IP1)"
+inline constexpr int Msg_PG_WiFi_Block2_Heading = 5122; // "IP Address 2"
+inline constexpr int Msg_PG_WiFi_IP2_IP = 5123; // "IP Address"
+inline constexpr int Msg_PG_WiFi_IP2_IP_Hint = 5124; // "Insert First byte of IP Address (IP2)"
+inline constexpr int Msg_PG_WiFi_IP2_SM = 5128; // "SubNet Mask"
+inline constexpr int Msg_PG_WiFi_IP2_SM_Hint = 5129; // "Insert First byte of SubNet Mask (IP2)"
+inline constexpr int Msg_PG_WiFi_IP2_GAT = 5133; // "Gateway"
+inline constexpr int Msg_PG_WiFi_IP2_GAT_Hint = 5134; // "Enable/disable the Default Gateway (IP2)"
+inline constexpr int Msg_PG_WiFi_SSID = 5139; // "SSID"
+inline constexpr int Msg_PG_WiFi_SSID_Hint = 5140; // "Insert the Service Set Identifier"
+inline constexpr int Msg_PG_WiFi_Secure_Type = 5143; // "Secure Type"
+inline constexpr int Msg_PG_WiFi_Secure_Type_Hint = 5144; // "Select the type of Secure for the Wi-Fi"
+inline constexpr int Msg_PG_WiFi_Secure_Type_Item1 = 5145; // "Unsecured"
+inline constexpr int Msg_PG_WiFi_PWD = 5141; // "Password"
+inline constexpr int Msg_PG_WiFi_PWD_Hint = 5142; // "Insert the Password"
+inline constexpr int Msg_PG_WiFi_EN_DHCP = 5149; // "Enable DHCP"
+inline constexpr int Msg_PG_WiFi_EN_DHCP_Hint = 5150; // "Enable/disable the DHCP Server"
+inline constexpr int Msg_PG_WiFi_DHCP_First_IP = 5151; // "DHCP First IP Address"
+inline constexpr int Msg_PG_WiFi_DHCP_First_IP_Hint = 5152; // "Insert First byte of First IP Address for the DHCP"
+inline constexpr int Msg_PG_WiFi_DHCP_SM = 5156; // "DHCP SubNet Mask"
+inline constexpr int Msg_PG_WiFi_DHCP_SM_Hint = 5157; // "Insert First byte of DHCP SubNet Mask"
+inline constexpr int Msg_PG_WiFi_Lease_Time = 5161; // "Lease Time (seconds)"
+inline constexpr int Msg_PG_WiFi_Lease_Time_Hint = 5162; // "Insert the lease Time for DHCP"
+inline constexpr int Msg_PG_WiFi_Max_Client = 5163; // "Max Client"
+inline constexpr int Msg_PG_WiFi_Max_Client_Hint = 5164; // "Select the Number of Connection admitted"
+inline constexpr int Msg_PG_WiFi_Channel = 5165; // "Channel"
+inline constexpr int Msg_PG_WiFi_Channel_Hint = 5166; // "Select the Wi-Fi Channel"
+inline constexpr int Msg_PG_WiFi_Channel_Item1 = 5167; // "Auto Search"
+inline constexpr int Msg_PG_GSM_GPRS_PIN = 4151; // "PIN"
+inline constexpr int Msg_PG_GSM_GPRS_PIN_Hint = 4152; // "Insert the PIN (Personal Identification Number) of SIM"
+inline constexpr int Msg_PG_GSM_GPRS_APN = 4153; // "APN"
+inline constexpr int Msg_PG_GSM_GPRS_APN_Hint = 4154; // "Insert the APN (Access Point Name) of Connection"
+inline constexpr int Msg_PG_GSM_GPRS_AUTHTYPE = 4220; // "Authentication Type"
+inline constexpr int Msg_PG_GSM_GPRS_AUTHTYPE_Hint = 4221; // "Select the Authentification Type (None, PAP, CHAP, PAP or CHAP)"
+inline constexpr int Msg_PG_GSM_GPRS_USERNAME = 4222; // "Username"
+inline constexpr int Msg_PG_GSM_GPRS_USERNAME_Hint = 4223; // "Insert the Username of APN (Max. 32 characters)"
+inline constexpr int Msg_PG_GSM_GPRS_PASSWORD = 4224; // "Password"
+inline constexpr int Msg_PG_GSM_GPRS_PASSWORD_Hint = 4225; // "Insert the Password of APN (Max. 32 characters)"
+
+// Topic editor.
+inline constexpr int Msg_Topics_Title = 700; // "Set MQTT Topics"
+inline constexpr int Msg_Topics_Description = 701; // "Set MQTT Topics"
+inline constexpr int Msg_Topics_OK = 702; // "OK"
+inline constexpr int Msg_Topics_Cancel = 703; // "Cancel"
+inline constexpr int Msg_Topics_Delete_Row = 704; // "Delete Row"
+inline constexpr int Msg_Topics_Insert_Row = 705; // "Insert Row"
+inline constexpr int Msg_Topics_Copy_Row = 706; // "Copy Row"
+inline constexpr int Msg_Topics_Paste_Row = 707; // "Paste Row"
+inline constexpr int Msg_Topics_OK_Hint = 708; // "Confirm and save the MQTT Set Topics List"
+inline constexpr int Msg_Topics_Cancel_Hint = 709; // "Exit without save the MQTT Set Topics List"
+inline constexpr int Msg_Topics_Delete_Row_Hint = 710; // "Delete the Selected Row in the table"
+inline constexpr int Msg_Topics_Insert_Row_Hint = 711; // "Insert a Row in the Table"
+inline constexpr int Msg_Topics_Copy_Row_Hint = 712; // "Copy all Fields of the Selected Row"
+inline constexpr int Msg_Topics_Paste_Row_Hint = 713; // "Paste the Copied Fields in the Selected Row"
+inline constexpr int Msg_Pub_Row_Number = 714; // "N"
+inline constexpr int Msg_Topics_Delete_Row_Ask = 723; // "Are you sure to delete the Row number "
+inline constexpr int Msg_Sub_Row_Number = 724; // "N"
+inline constexpr int Msg_Topics_Publish_Page = 733; // "MQTT Publish"
+inline constexpr int Msg_Topics_Subscribe_Page = 734; // "MQTT Subscribe"
+inline constexpr int Msg_Topics_Error_Row = 751; // "Error row "
+
+// Topic grid columns: header, hint and the message of the rule that fails.
+inline constexpr int Msg_Pub_Topic = 715; // "Topic"
+inline constexpr int Msg_Pub_Topic_Hint = 719; // "Insert the MQTT Topic"
+inline constexpr int Msg_Pub_Retained = 716; // "Retained"
+inline constexpr int Msg_Pub_Retained_Hint = 720; // "Enable/Disabel the Retained value"
+inline constexpr int Msg_Pub_QoS = 717; // "QoS"
+inline constexpr int Msg_Pub_QoS_Hint = 721; // "Select the QoS value"
+inline constexpr int Msg_Pub_DataType = 737; // (blank)
+inline constexpr int Msg_Pub_DataType_Hint = 740; // (blank)
+inline constexpr int Msg_Pub_Dimension = 738; // (blank)
+inline constexpr int Msg_Pub_Dimension_Hint = 741; // (blank)
+inline constexpr int Msg_Pub_Position = 739; // (blank)
+inline constexpr int Msg_Pub_Position_Hint = 742; // (blank)
+inline constexpr int Msg_Pub_IPAddress = 762; // "IP Address"
+inline constexpr int Msg_Pub_IPAddress_Hint = 764; // "Insert the IP Address of Device that Send the Message"
+inline constexpr int Msg_Pub_IPAddress_Invalid = 774;
+inline constexpr int Msg_Pub_FormatHex = 5000; // (blank)
+inline constexpr int Msg_Pub_FormatHex_Hint = 5002; // (blank)
+inline constexpr int Msg_Pub_InputTemplate = 763; // "Input Template"
+inline constexpr int Msg_Pub_InputTemplate_Hint = 765; // "Insert the Input Template of Ethernet Message"
+inline constexpr int Msg_Pub_InputTemplate_Invalid = 777; // "!! [MQTT Publish] Input Template not Correct, Check the Keywords"
+inline constexpr int Msg_Pub_Template = 735; // "Template"
+inline constexpr int Msg_Pub_Template_Hint = 736; // "Insert the Template"
+inline constexpr int Msg_Pub_Template_Invalid = 778; // "!! [MQTT Publish] Template not Correct, Check the Keywords"
+inline constexpr int Msg_Pub_OnChange = 781; // (blank)
+inline constexpr int Msg_Pub_OnChange_Hint = 782; // (blank)
+inline constexpr int Msg_Pub_OnCMD = 783; // (blank)
+inline constexpr int Msg_Pub_OnCMD_Hint = 786; // (blank)
+inline constexpr int Msg_Pub_OnTimer = 784; // (blank)
+inline constexpr int Msg_Pub_OnTimer_Hint = 787; // (blank)
+inline constexpr int Msg_Pub_Time = 785; // (blank)
+inline constexpr int Msg_Pub_Time_Hint = 788; // (blank)
+inline constexpr int Msg_Pub_Mnemonic = 718; // "Mnemonic"
+inline constexpr int Msg_Pub_Mnemonic_Hint = 722; // "Description of MQTT Topic"
+inline constexpr int Msg_Sub_Topic = 725; // "Topic"
+inline constexpr int Msg_Sub_Topic_Hint = 729; // "Insert the MQTT Topic"
+inline constexpr int Msg_Sub_Retained = 726; // (blank)
+inline constexpr int Msg_Sub_Retained_Hint = 730; // (blank)
+inline constexpr int Msg_Sub_QoS = 727; // "QoS"
+inline constexpr int Msg_Sub_QoS_Hint = 731; // "Select the QoS value"
+inline constexpr int Msg_Sub_DataType = 743; // (blank)
+inline constexpr int Msg_Sub_DataType_Hint = 747; // (blank)
+inline constexpr int Msg_Sub_Dimension = 744; // (blank)
+inline constexpr int Msg_Sub_Dimension_Hint = 748; // (blank)
+inline constexpr int Msg_Sub_Position = 745; // (blank)
+inline constexpr int Msg_Sub_Position_Hint = 749; // (blank)
+inline constexpr int Msg_Sub_IPAddress = 766; // "IP Address"
+inline constexpr int Msg_Sub_IPAddress_Hint = 770; // "Insert the IP Address of Device Where to Send the Ethernet Message"
+inline constexpr int Msg_Sub_IPAddress_Invalid = 775;
+inline constexpr int Msg_Sub_Port = 767; // "Port"
+inline constexpr int Msg_Sub_Port_Hint = 771; // "Insert the Port of Device Where to Send the Ethernet Message"
+inline constexpr int Msg_Sub_Port_Invalid = 776; // "!! [MQTT Subscribe] Port must be between 0 and 65535"
+inline constexpr int Msg_Sub_EthType = 768; // "Type"
+inline constexpr int Msg_Sub_EthType_Hint = 772; // "Select the Type of Ethernet Message (TCP or UDP)"
+inline constexpr int Msg_Sub_InputTemplate = 769; // "Input Template"
+inline constexpr int Msg_Sub_InputTemplate_Hint = 773; // "Insert the Input Template of MQTT Message"
+inline constexpr int Msg_Sub_InputTemplate_Invalid = 779; // "!! [MQTT Subscribe] Input Template not Correct, Check the Keywords"
+inline constexpr int Msg_Sub_FormatHex = 5001; // (blank)
+inline constexpr int Msg_Sub_FormatHex_Hint = 5003; // (blank)
+inline constexpr int Msg_Sub_Template = 746; // "Template"
+inline constexpr int Msg_Sub_Template_Hint = 750; // "Insert the Template"
+inline constexpr int Msg_Sub_Template_Invalid = 780; // "!! [MQTT Subscribe] Template not Correct, Check the Keywords"
+inline constexpr int Msg_Sub_Mnemonic = 728; // "Mnemonic"
+inline constexpr int Msg_Sub_Mnemonic_Hint = 732; // "Description of MQTT Topic"
+
+// Update dialog.
+inline constexpr int Msg_Boot_Title = 1002; // "Update Device by Ethernet (UDP)"
+inline constexpr int Msg_Boot_Description = 1003; // "Update Device Using the Ethernet Port"
+inline constexpr int Msg_Boot_IP_Address = 1006; // "Insert the IP Address of Device"
+inline constexpr int Msg_Boot_Update_Options = 1014; // "Select Update Options"
+inline constexpr int Msg_Boot_Firmware_And_Configuration = 1015; // "Firmware + Configuration"
+inline constexpr int Msg_Boot_Firmware = 1016; // "Firmware"
+inline constexpr int Msg_Boot_Configuration = 1017; // "Configuration"
+inline constexpr int Msg_Boot_Read_Back = 1018; // "Read Back"
+inline constexpr int Msg_Boot_Cancel = 1019; // "Cancel"
+inline constexpr int Msg_Boot_Execute = 1020; // "Execute Update Firmware"
+inline constexpr int Msg_Boot_IP1_Hint = 1021; // "Insert first byte of IP Address"
+inline constexpr int Msg_Boot_IP2_Hint = 1022; // "Insert second byte of IP Address"
+inline constexpr int Msg_Boot_IP3_Hint = 1023; // "Insert third byte of IP Address"
+inline constexpr int Msg_Boot_IP4_Hint = 1024; // "Insert fourth byte of IP Address"
+inline constexpr int Msg_Boot_Update_Options_Hint = 1032; // "Select the operation to do in update"
+inline constexpr int Msg_Boot_Read_Back_Hint = 1033;
+inline constexpr int Msg_Boot_Cancel_Hint = 1034; // "Exit without to do the Update"
+inline constexpr int Msg_Boot_Execute_Hint = 1035; // "Start the update of Device"
+inline constexpr int Msg_Boot_Device_Not_Found = 1036; // "Device Not Found!"
+inline constexpr int Msg_Boot_Check_IP_Address = 1037; // "Error!!! Check the Ip Address"
+
+// Grid row copy and paste.
+inline constexpr int Msg_Row_Overwrite = 1100; // "Row Already used. Do you want to overwrite the values?"
+inline constexpr int Msg_Row_Copy_First = 1101; // "Error in the Copy values!!! Copy a valid row before Paste it"
+inline constexpr int Msg_Row_Copy_Valid_First = 1102; // "Error!!! Copy a valid row before Paste it"
+
+// Template editor.
+inline constexpr int Msg_Template_Topic_Title = 1700; // "Set Topic"
+inline constexpr int Msg_Template_Template_Title = 1701; // "Set Template"
+inline constexpr int Msg_Template_Topic_Description = 1702; // "Set Topic"
+inline constexpr int Msg_Template_Template_Description = 1703; // "Set Template"
+inline constexpr int Msg_Template_Keywords = 1704; // "List of keywords"
+inline constexpr int Msg_Template_Keyword = 1705; // "Keyword"
+inline constexpr int Msg_Template_Keyword_Description = 1706; // "Description of Keyword"
+inline constexpr int Msg_Template_OK = 1707; // "OK"
+inline constexpr int Msg_Template_Cancel = 1708; // "Cancel"
+inline constexpr int Msg_Keyword_Desc = 1726; // "Description for the M-Bus meter (defined in the section “M-Bus”)"
+inline constexpr int Msg_Keyword_Time = 1740; // "date and time of the M-Bus reading"
+
+} // namespace velota
