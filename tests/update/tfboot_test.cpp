@@ -556,9 +556,9 @@ TEST(TFBoot, A_Successful_Update_Is_Kept_Compared_And_Can_Be_Sent_Again)
 {
     Boot_Window w;
     bool succeed = false;
-    w.boot.Set_Updater_Runner([&](const QString& path) {
+    w.boot.Set_Updater_Starter([&](const QString& path) {
         w.started << path;
-        return succeed;
+        return Start_Result {true, true, 1, succeed ? 0 : 1, 0};
     });
     auto* label = w.boot.findChild<QLabel*>("L_Changes");
     auto* changes = w.boot.findChild<QPlainTextEdit*>("M_Changes");
