@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -271,6 +272,9 @@ TEST(Keyboard, TabFollowsTheScreenInEveryWindow)
         top->show();
         for (Collapsible_Panel* panel : top->findChildren<Collapsible_Panel*>())
             panel->Set_Expanded(true);
+        // TLS on shows the certificate rows with their buttons.
+        for (QCheckBox* box : top->findChildren<QCheckBox*>(QRegularExpression("^CB_TLS_En")))
+            box->setChecked(true);
         QCoreApplication::processEvents();
         QApplication::setActiveWindow(top);
         QWidget* first = top->nextInFocusChain();
