@@ -93,6 +93,14 @@ int Panel_Of(QWidget* w)
     return -1;
 }
 
+// Shows the window and waits until it has the keyboard.
+void Show_Active(QWidget& window)
+{
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+}
+
 } // namespace
 
 TEST(Keyboard, ProjectDialogsAreFilledAndConfirmedFromTheKeys)
@@ -151,9 +159,7 @@ TEST(Keyboard, MainWindowTabReachesEveryControlInScreenOrder)
 {
     Workspace ws;
     TFVelotaFirmWare window(ws.dir.path());
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_NO_FATAL_FAILURE(Show_Active(window));
     window.findChild<QPushButton*>("Btn_Information")->setFocus(Qt::TabFocusReason);
     const QStringList order {"Btn_Options", "Btn_Close", "Btn_New", "Btn_Open", "Btn_Set_Communication",
         "Btn_MQTT_Set_Topic", "Btn_Update_Device", "L_Web", "Btn_Information"};
@@ -177,9 +183,7 @@ TEST(Keyboard, ReturnAndEnterPressTheFocusedButton)
         opened << url.toString();
         return true;
     };
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_NO_FATAL_FAILURE(Show_Active(window));
     Prompt_Recorder prompts;
 
     struct Case {
@@ -232,9 +236,7 @@ TEST(Keyboard, TheFocusIsSeenOnEveryMainWindowButton)
 {
     Workspace ws;
     TFVelotaFirmWare window(ws.dir.path());
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_NO_FATAL_FAILURE(Show_Active(window));
     auto* elsewhere = window.findChild<QLabel*>("L_Web");
     for (const char* name : {"Btn_Information", "Btn_Options", "Btn_Close", "Btn_New", "Btn_Open",
              "Btn_Set_Communication", "Btn_MQTT_Set_Topic", "Btn_Update_Device"}) {
