@@ -454,7 +454,6 @@ void TFVelotaFirmWare::Timer_Tick()
         L_New_Version->show();
     } else {
         L_New_Version->hide();
-    Link_Reached_By_Tab(L_New_Version);
     }
     timer_update_->setInterval(Later_Check_Period_Ms);
     timer_update_->start();

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -135,6 +136,16 @@ QString Context_Of(QWidget* w)
     for (QWidget* p = w->parentWidget(); p && p != top; p = p->parentWidget()) {
         if (Is_Control(p))
             continue;
+        // A part of a row (the column of a text box and its Load button):
+        // the row's caption.
+        QLayout* holder = p->parentWidget() ? Holder(p->parentWidget()->layout(), p) : nullptr;
+        const auto* box_layout = qobject_cast<QBoxLayout*>(holder);
+        const bool row = holder && (!box_layout || box_layout->direction() == QBoxLayout::LeftToRight
+                                       || box_layout->direction() == QBoxLayout::RightToLeft);
+        if (row) {
+            if (const QString caption = Line_Caption(p); !caption.isEmpty())
+                return caption;
+        }
         if (auto* box = qobject_cast<QGroupBox*>(p); box && !box->title().isEmpty())
             return box->title().remove(QLatin1Char('&')).simplified();
         if (!p->accessibleName().isEmpty())

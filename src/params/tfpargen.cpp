@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace velota {
@@ -39,6 +40,51 @@ bool Is_Secret(const QString& name)
 {
     PG_Key key;
     return Find_Key(name.toLatin1().constData(), key) && Is_Secret_Field(key);
+}
+
+// The controls under w in the order its layouts place them: down a column,
+// along a row. A control's own insides (a text box's viewport) are its own.
+void Controls_In_Layout_Order(QWidget* w, QList<QWidget*>& out)
+{
+    if (w->focusPolicy() & Qt::TabFocus) {
+        if (!out.contains(w))
+            out << w;
+        return;
+    }
+    QLayout* layout = w->layout();
+    if (!layout)
+        return;
+    const std::function<void(QLayout*)> walk = [&](QLayout* l) {
+        for (int i = 0; i < l->count(); ++i) {
+            if (QWidget* child = l->itemAt(i)->widget())
+                Controls_In_Layout_Order(child, out);
+            else if (QLayout* inner = l->itemAt(i)->layout())
+                walk(inner);
+        }
+    };
+    walk(layout);
+}
+
+// Tab goes down the panels as they stand: each panel's bar, then its rows
+// and buttons, then OK and Cancel. Left alone, the chain would follow the
+// order the controls were made in: every bar first (the panels are made
+// before their rows), and the connection test, made before the panels,
+// ahead of its panel.
+void Order_Tab_Down_The_Panels(QWidget* window, const std::array<Collapsible_Panel*, PG_Panel_Count>& panels,
+    const QList<QWidget*>& after)
+{
+    QList<QWidget*> chain;
+    for (Collapsible_Panel* panel : panels) {
+        Controls_In_Layout_Order(panel, chain);
+        // Whatever no layout holds keeps its place after the rest.
+        for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain()) {
+            if ((w->focusPolicy() & Qt::TabFocus) && panel->isAncestorOf(w) && !chain.contains(w))
+                chain << w;
+        }
+    }
+    chain << after;
+    for (int i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
 } // namespace
@@ -109,6 +155,10 @@ TFParGen::TFParGen(Run_State& state, const QStringList& panel_captions, QWidget*
     });
     tls_->Watch(fields_.TLS_Client_Auth_Key_Password);
 
+    // The fields scroll into sight as they take the focus; the scrolled
+    // area itself is no stop of its own.
+    CPG->setFocusPolicy(Qt::NoFocus);
+    Order_Tab_Down_The_Panels(this, panels_, {Btn_OK, Btn_Cancel});
     frame_.Column()->addWidget(CPG, 1);
     frame_.Column()->addWidget(L_Bank2_Budget);
     frame_.Finish();

@@ -10,12 +10,14 @@
 #include "topics/tftopictemplate.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSocketNotifier>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -94,6 +96,12 @@ int main(int argc, char** argv)
                                panel->Set_Expanded(true);
                        }};
     }
+    // With TLS on, its certificate and key rows and their buttons show.
+    steps << Step {"parameters, TLS on", pargen, [pargen] {
+                       pargen->findChild<QCheckBox*>("CB_TLS_Enable")->setChecked(true);
+                       for (QCheckBox* box : pargen->findChildren<QCheckBox*>(QRegularExpression("^CB_TLS_En_")))
+                           box->setChecked(true);
+                   }};
     steps << Step {"connection test", dialog("TFBroker_Test"), {}};
     QWidget* topics = dialog("TFMQTT_Set_Topic");
     for (int page = 0; page < 2; ++page) {

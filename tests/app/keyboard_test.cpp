@@ -2,12 +2,14 @@
 // control named for assistive technology from its caption.
 #include "app/tfvelotafirmware.h"
 #include "lang/message_table.h"
+#include "params/collapsible_panel.h"
 #include "support/modal.h"
 #include "support/prompt_recorder.h"
 #include "support/widgets.h"
 #include "topics/topic_grid_view.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -19,6 +21,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -90,6 +93,14 @@ int Panel_Of(QWidget* w)
     return -1;
 }
 
+// Shows the window and waits until it has the keyboard.
+void Show_Active(QWidget& window)
+{
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+}
+
 } // namespace
 
 TEST(Keyboard, ProjectDialogsAreFilledAndConfirmedFromTheKeys)
@@ -148,9 +159,7 @@ TEST(Keyboard, MainWindowTabReachesEveryControlInScreenOrder)
 {
     Workspace ws;
     TFVelotaFirmWare window(ws.dir.path());
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_NO_FATAL_FAILURE(Show_Active(window));
     window.findChild<QPushButton*>("Btn_Information")->setFocus(Qt::TabFocusReason);
     const QStringList order {"Btn_Options", "Btn_Close", "Btn_New", "Btn_Open", "Btn_Set_Communication",
         "Btn_MQTT_Set_Topic", "Btn_Update_Device", "L_Web", "Btn_Information"};
@@ -174,9 +183,7 @@ TEST(Keyboard, ReturnAndEnterPressTheFocusedButton)
         opened << url.toString();
         return true;
     };
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_NO_FATAL_FAILURE(Show_Active(window));
     Prompt_Recorder prompts;
 
     struct Case {
@@ -229,9 +236,7 @@ TEST(Keyboard, TheFocusIsSeenOnEveryMainWindowButton)
 {
     Workspace ws;
     TFVelotaFirmWare window(ws.dir.path());
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_NO_FATAL_FAILURE(Show_Active(window));
     auto* elsewhere = window.findChild<QLabel*>("L_Web");
     for (const char* name : {"Btn_Information", "Btn_Options", "Btn_Close", "Btn_New", "Btn_Open",
              "Btn_Set_Communication", "Btn_MQTT_Set_Topic", "Btn_Update_Device"}) {
@@ -248,6 +253,62 @@ TEST(Keyboard, TheFocusIsSeenOnEveryMainWindowButton)
                 changed += plain.pixel(x, y) != focused.pixel(x, y);
         }
         EXPECT_GE(changed, plain.width() + plain.height()) << name;
+    }
+}
+
+// In every window Tab goes round every control in reading order: down the
+// window, and left to right along a line. Each page of a window with pages,
+// and the parameter editor with every panel open, is walked.
+TEST(Keyboard, TabFollowsTheScreenInEveryWindow)
+{
+    Workspace ws;
+    TFVelotaFirmWare window(ws.dir.path());
+    window.Create_Windows();
+    QList<QWidget*> windows {&window};
+    for (QDialog* d : window.findChildren<QDialog*>())
+        windows << d;
+
+    // Where a control stands in its window; a tab bar stands for its tabs.
+    const auto place = [](QWidget* w) { return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size()); };
+    for (QWidget* top : windows) {
+        top->show();
+        for (Collapsible_Panel* panel : top->findChildren<Collapsible_Panel*>())
+            panel->Set_Expanded(true);
+        // TLS on shows the certificate rows with their buttons.
+        for (QCheckBox* box : top->findChildren<QCheckBox*>(QRegularExpression("^CB_TLS_En")))
+            box->setChecked(true);
+        QCoreApplication::processEvents();
+        QApplication::setActiveWindow(top);
+        QWidget* first = top->nextInFocusChain();
+        while (first != top && (!(first->focusPolicy() & Qt::TabFocus) || !first->isVisibleTo(top) || !first->isEnabled()))
+            first = first->nextInFocusChain();
+        ASSERT_NE(first, top) << Name(top).toStdString();
+        first->setFocus(Qt::TabFocusReason);
+        QList<QWidget*> reached {Focus(top)};
+        for (int i = 0; i < 300; ++i) {
+            QTest::keyClick(Focus(top), Qt::Key_Tab);
+            if (Focus(top) == reached.first())
+                break;
+            reached << Focus(top);
+        }
+        ASSERT_EQ(Focus(top), reached.first()) << Name(top).toStdString() << ": Tab does not come round";
+        // The walk starts anywhere in the round: begin it at the top left.
+        const auto before = [&](QWidget* a, QWidget* b) {
+            const QRect ra = place(a), rb = place(b);
+            const bool same_line = ra.top() < rb.bottom() && rb.top() < ra.bottom();
+            return same_line ? ra.left() < rb.left() : ra.top() < rb.top();
+        };
+        const auto start = std::min_element(reached.begin(), reached.end(), before);
+        std::rotate(reached.begin(), start, reached.end());
+        QStringList names;
+        for (QWidget* w : reached)
+            names << Name(w);
+        for (int i = 1; i < reached.size(); ++i) {
+            EXPECT_TRUE(before(reached[i - 1], reached[i]))
+                << Name(top).toStdString() << ": " << Name(reached[i - 1]).toStdString() << " then "
+                << Name(reached[i]).toStdString() << " in " << names.join(' ').toStdString();
+        }
+        top->hide();
     }
 }
 
