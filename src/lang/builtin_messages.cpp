@@ -437,6 +437,7 @@ const Builtin_Message Builtin_Messages[] = {
     {5320, "This project's address: %1"},
     {5321, "Last used address: %1"},
     {5322, "Put this address into the fields above"},
+    {5323, "line %1 of the file"},
     {5350, "!! [MQTT Publish] QoS must be 0, 1 or 2"},
     {5351, "!! [MQTT Subscribe] QoS must be 0, 1 or 2"},
     {5352, "!! [MQTT Publish] Topic must not hold the wildcards + or #"},

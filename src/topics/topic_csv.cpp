@@ -129,6 +129,7 @@ char Separator_Of(const QByteArray& bytes)
 inline constexpr int Msg_Csv_Quote_In_Field = 5586;
 inline constexpr int Msg_Csv_After_Closing_Quote = 5587;
 inline constexpr int Msg_Csv_Quote_Never_Closed = 5588;
+inline constexpr int Msg_Csv_Row_Line = 5323;
 
 // Where a file breaks the quoting rules, found by a walk of its own: the
 // parser only tells how far it read, which for a field left open is the
@@ -165,6 +166,29 @@ QString Quoting_Fault(const QByteArray& bytes, char separator)
         line += line_end;
     }
     return quoted ? Msg(Msg_Csv_Quote_Never_Closed).arg(opened_on) : QString();
+}
+
+// The line each record of a well-formed file begins on, as the parser
+// reads them: empty lines make no record.
+QList<int> Record_Lines(const QByteArray& bytes)
+{
+    QList<int> starts;
+    int line = 1;
+    bool quoted = false, in_record = false;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        const bool line_end = c == '\n' || (c == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'));
+        if (!quoted && c != '\n' && c != '\r' && !in_record) {
+            starts.append(line);
+            in_record = true;
+        }
+        if (c == '"')
+            quoted = !quoted; // a doubled quote toggles twice
+        else if (!quoted && (c == '\n' || c == '\r'))
+            in_record = false;
+        line += line_end;
+    }
+    return starts;
 }
 
 bool Parse_Csv(const QByteArray& bytes, Records& records, QString& error)
@@ -324,6 +348,8 @@ Import_Plan Plan_Topic_Import(Topic_Grid_Kind kind, const QByteArray& bytes, con
     QString error;
     if (!Read_Csv_Rows(bytes, records.Rows, error))
         return Refuse(plan, name, error);
+    // Lines of the file, the header's first: a refusal names where to look.
+    const QList<int> lines = Record_Lines(bytes.startsWith(Byte_Order_Mark) ? bytes.mid(Byte_Order_Mark.size()) : bytes);
     if (records.Rows.isEmpty())
         return Refuse(plan, name, QStringLiteral("the file is empty; its first row must name the columns"));
 
@@ -353,6 +379,7 @@ Import_Plan Plan_Topic_Import(Topic_Grid_Kind kind, const QByteArray& bytes, con
         Import_Row change;
         change.Row = i + 1;
         change.Topic = fields[0];
+        change.Line = int(lines.value(i + 1));
         if (record.size() != columns.size()) {
             change.Change = Import_Change::Refused;
             change.Reason = QStringLiteral("Row %1 has %2 fields and the header %3 columns")
@@ -421,7 +448,10 @@ QString Import_Change_Text(const Import_Row& row)
     case Import_Change::Removed:
         return Msg(Msg_Import_Removed);
     case Import_Change::Refused:
-        return Msg(Msg_Import_Refused).arg(row.Reason);
+        // Row n of the table is not line n of the file: the header comes
+        // first, and a cell may hold line breaks.
+        return Msg(Msg_Import_Refused).arg(row.Reason)
+            + (row.Line > 0 ? QStringLiteral(" (%1)").arg(Msg(Msg_Csv_Row_Line).arg(row.Line)) : QString());
     }
     return {};
 }

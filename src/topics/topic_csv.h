@@ -51,6 +51,7 @@ struct Import_Row {
     Import_Change Change = Import_Change::Unchanged;
     QString Reason; // why a row is refused
     QString Was;    // the topic a replaced row held, when it differs
+    int Line = 0;   // the file's line the row begins on (a cell may hold line breaks); 0: not from the file
 };
 
 struct Import_Plan {

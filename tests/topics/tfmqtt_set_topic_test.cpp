@@ -569,7 +569,8 @@ TEST_F(Editor_Fixture, ImportShowsAPreviewAndCanBeUndone)
     When_Modal_Opens([&](QWidget* dialog) {
         auto* table = dialog->findChild<QTableWidget*>("ASG_Import");
         EXPECT_EQ(table->item(2, 2)->text(),
-            "refused: Error row 3!! [MQTT Publish] IP Address must be a Valid IP Address (Ex. 192.168.2.167)");
+            "refused: Error row 3!! [MQTT Publish] IP Address must be a Valid IP Address (Ex. 192.168.2.167) "
+            "(line 4 of the file)");
         // Whole also in a narrow window: the text wraps and its row grows.
         dialog->resize(420, 480);
         QApplication::processEvents();

@@ -216,6 +216,23 @@ TEST(Topic_Csv, RowsAreRefusedWithTheEditorsMessage)
     EXPECT_TRUE(Import_Summary(plan).startsWith("6 of 8 rows refused."));
 }
 
+// A refused row names the line of the file it begins on: the header comes
+// first, empty lines count, and a cell with line breaks spans several.
+TEST(Topic_Csv, ARefusedRowNamesItsLineOfTheFile)
+{
+    const QByteArray csv = "Topic,Retained,QoS,IPAddress,Mnemonic\r\n"
+                           "\"two\r\nlines\",N,0,10.0.0.1,m\r\n"
+                           "\r\n"
+                           "bad,N,0,10.0.0.256,m\r\n";
+    const Import_Plan plan = Plan_Topic_Import(K::Publish, csv, "p.csv", Empty_Topic_Grid(K::Publish));
+    ASSERT_EQ(plan.Changes.size(), 2);
+    EXPECT_EQ(plan.Changes[0].Line, 2);
+    EXPECT_EQ(plan.Changes[1].Line, 5);
+    EXPECT_TRUE(Import_Change_Text(plan.Changes[1]).startsWith("refused: Error row 2!!"));
+    EXPECT_TRUE(Import_Change_Text(plan.Changes[1]).endsWith("(line 5 of the file)"))
+        << Import_Change_Text(plan.Changes[1]).toStdString();
+}
+
 TEST(Topic_Csv, WholeFilesRefused)
 {
     QByteArray too_many = "Topic,Retained,QoS,IPAddress,Mnemonic\n";
