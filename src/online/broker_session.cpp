@@ -271,11 +271,10 @@ std::optional<Broker_Answer> Open_Session(const Broker_Settings& s, const std::a
         return Answer(Broker_Outcome::Failed, Text(Msg_Broker_No_Address));
     if (s.Will && s.Will_Topic.isEmpty())
         return Answer(Broker_Outcome::Failed,
-            QStringLiteral("The will is switched on but its topic is empty; a broker closes such a connection."));
+            Text(Msg_Broker_Will_Without_Topic));
     if (s.Client_ID.isEmpty() && !s.Clean_Session)
         return Answer(Broker_Outcome::Broker_Refusal,
-            QStringLiteral("The client ID is empty, which a broker accepts only with clean session: "
-                           "it would be rejected (client ID rejected)."));
+            Text(Msg_Broker_Empty_Client_Id));
     std::call_once(Library_Once, [] { mosquitto_lib_init(); });
 
     // An empty client ID with clean session lets the library pick one, as a
@@ -315,15 +314,15 @@ std::optional<Broker_Answer> Open_Session(const Broker_Settings& s, const std::a
             return Answer(Broker_Outcome::Name_Not_Resolved,
                 Text(Msg_Broker_Not_Resolved).arg(QString::fromUtf8(s.Host)));
         if (rc == MOSQ_ERR_TLS || (s.Tls && state.verify_error != X509_V_OK))
-            return Answer(Broker_Outcome::Tls_Failure, QStringLiteral("TLS failure with %1: %2.").arg(Where(s), Tls_Reason(state, s)));
+            return Answer(Broker_Outcome::Tls_Failure, Text(Msg_Broker_Tls_Failure).arg(Where(s), Tls_Reason(state, s)));
         if (rc == MOSQ_ERR_ERRNO && err == ECONNREFUSED)
             return Answer(Broker_Outcome::Refused,
                 Text(Msg_Broker_Refused).arg(Where(s)));
         if (rc == MOSQ_ERR_ERRNO && (err == ETIMEDOUT || err == EHOSTUNREACH || err == ENETUNREACH))
             return Answer(Broker_Outcome::Timed_Out,
-                QStringLiteral("No answer from %1 (time-out: %2).").arg(Where(s), QString::fromUtf8(std::strerror(err))));
+                Text(Msg_Broker_No_Answer_Error).arg(Where(s), QString::fromUtf8(std::strerror(err))));
         if (s.Tls && !state.errors.isEmpty())
-            return Answer(Broker_Outcome::Tls_Failure, QStringLiteral("TLS failure with %1: %2.").arg(Where(s), Tls_Reason(state, s)));
+            return Answer(Broker_Outcome::Tls_Failure, Text(Msg_Broker_Tls_Failure).arg(Where(s), Tls_Reason(state, s)));
         // Under TLS 1.3 a broker that wants a client certificate says so only
         // after the handshake; the alert may be lost when it closes at once.
         if (s.Tls
@@ -335,12 +334,12 @@ std::optional<Broker_Answer> Open_Session(const Broker_Settings& s, const std::a
                     .arg(Where(s)));
         if (rc == MOSQ_ERR_ERRNO)
             return Answer(Broker_Outcome::Failed,
-                QStringLiteral("The connection to %1 failed: %2.").arg(Where(s), QString::fromUtf8(std::strerror(err))));
+                Text(Msg_Broker_Failed).arg(Where(s), QString::fromUtf8(std::strerror(err))));
         if (rc == MOSQ_ERR_CONN_LOST || rc == MOSQ_ERR_NO_CONN)
             return Answer(Broker_Outcome::Failed,
-                QStringLiteral("The broker at %1 closed the connection before answering.").arg(Where(s)));
+                Text(Msg_Broker_Closed).arg(Where(s)));
         return Answer(Broker_Outcome::Failed,
-            QStringLiteral("The connection to %1 failed: %2.").arg(Where(s), QString::fromUtf8(mosquitto_strerror(rc))));
+            Text(Msg_Broker_Failed).arg(Where(s), QString::fromUtf8(mosquitto_strerror(rc))));
     };
     if (rc != MOSQ_ERR_SUCCESS)
         return failure(rc, errno);

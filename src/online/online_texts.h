@@ -16,6 +16,12 @@ void Set_Text_Source(Text_Source source);
 // Message N of the program's table.
 QString Text(int index);
 
+inline constexpr int Msg_Broker_Will_Without_Topic = 5475;
+inline constexpr int Msg_Broker_Empty_Client_Id = 5484;
+inline constexpr int Msg_Broker_No_Answer_Error = 5485;
+inline constexpr int Msg_Broker_Closed = 5491;
+inline constexpr int Msg_Broker_Failed = 5522;
+inline constexpr int Msg_Broker_Tls_Failure = 5523;
 inline constexpr int Msg_Tls_Certificate_N = 5527;
 inline constexpr int Msg_Tls_Certificate_Facts = 5528;
 inline constexpr int Msg_Tls_Expired = 5529;
