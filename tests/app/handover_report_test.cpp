@@ -127,6 +127,22 @@ TEST(Handover_Report, RefusesAnUnknownKindOfFileAndAnUnreadableProject)
     EXPECT_FALSE(Write_Report(project.dir.filePath("missing"), project.dir.filePath("report.html"), &error));
 }
 
+TEST(Handover_Report, CommandLineTakesTheLanguageFile)
+{
+    Report_Project project;
+    const QString lng = project.dir.filePath("Test.lng");
+    Write_File(lng, "STR5384 =Rapporto di prova\r\n");
+    const QString out = project.dir.filePath("r.html");
+    QProcess run;
+    run.start(QStringLiteral(VELOTA_CLI), {QStringLiteral("report"), project.path, QStringLiteral("--out"), out,
+                                              QStringLiteral("--language"), lng});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().constData();
+    const QString html = QString::fromUtf8(Read_File(out));
+    EXPECT_TRUE(html.contains("<h1>Rapporto di prova</h1>")) << html.left(400).toStdString();
+    Expect_Values_And_No_Secret(html, project);
+}
+
 TEST(Handover_Report, TheButtonWritesWhereTheUserChoseAndSaysWhere)
 {
     Report_Project project;

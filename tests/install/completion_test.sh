@@ -44,6 +44,6 @@ complete_line "velota-cli check $p/P" "$p/Plant" "$p/Pump station"
 complete_line "velota-cli topics export $p/O" "$p/Other"
 complete_line "velota-cli messages " 
 complete_line "velota-cli diff $p/O" "$p/Other"
-complete_line "velota-cli report $p/Other --" --out
+complete_line "velota-cli report $p/Other --" --out --language
 complete_line "velota-cli diff $p/Other $p/Pl" "$p/Plant"
 exit $fail
