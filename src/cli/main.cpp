@@ -44,9 +44,10 @@ const Command Commands[] = {
         "Show what the images of A and B set differently, A and B each a project folder or a folder holding "
         "bank1.bin and bank2.bin; exit 0 when identical, 1 when they differ, 2 when either cannot be read.",
         velota::cli::Run_Diff},
-    {"report", "report PROJECT_DIR --out FILE",
-        "Write the project's handover report to FILE, as PDF when it ends in .pdf and as HTML when it ends in .html; "
-        "passwords and private keys appear only as set or not set.",
+    {"report", "report DIR --out FILE [--language L]",
+        "Write the handover report of the project in DIR to FILE, as PDF when it ends in .pdf and as HTML when it ends in .html, "
+        "captioned in the language file L (default the built-in English); passwords and private keys appear only as "
+        "set or not set.",
         velota::cli::Run_Report},
 };
 

@@ -9,8 +9,14 @@ namespace {
 
 void Append_Shown(QString& out, const QList<uint>& characters, qsizetype count)
 {
+    out.reserve(out.size() + count + 2);
     for (qsizetype i = 0; i < count; ++i) {
         const char32_t c = characters[i];
+        // Most of a text is printable ASCII, which stands for itself.
+        if (c >= 0x20 && c < 0x7F && c != '\\' && c != '"') {
+            out += QChar(char16_t(c));
+            continue;
+        }
         switch (c) {
         case '\r': out += QLatin1String("\\r"); continue;
         case '\n': out += QLatin1String("\\n"); continue;
@@ -33,7 +39,12 @@ void Append_Shown(QString& out, const QList<uint>& characters, qsizetype count)
                 out += QStringLiteral("\\U%1").arg(uint(c), 8, 16, QLatin1Char('0'));
             break;
         default:
-            out += QString::fromUcs4(&c, 1);
+            if (QChar::requiresSurrogates(c)) {
+                out += QChar(QChar::highSurrogate(c));
+                out += QChar(QChar::lowSurrogate(c));
+            } else {
+                out += QChar(char16_t(c));
+            }
         }
     }
 }

@@ -1,5 +1,10 @@
 #include "app/handover_report.h"
 
+#include "app/report_button.h"
+#include "app/report_messages.h"
+#include "lang/message_table.h"
+#include "state/run_state.h"
+
 #include "project/update_history.h"
 
 #include <QDir>
@@ -10,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "support/files.h"
+#include "support/prompt_recorder.h"
 #include "support/test_certs.h"
 
 namespace velota {
@@ -119,6 +125,49 @@ TEST(Handover_Report, RefusesAnUnknownKindOfFileAndAnUnreadableProject)
     EXPECT_FALSE(Write_Report(project.path, project.dir.filePath("report.html"), &error));
     EXPECT_FALSE(QFile::exists(project.dir.filePath("report.html")));
     EXPECT_FALSE(Write_Report(project.dir.filePath("missing"), project.dir.filePath("report.html"), &error));
+}
+
+TEST(Handover_Report, CommandLineTakesTheLanguageFile)
+{
+    Report_Project project;
+    const QString lng = project.dir.filePath("Test.lng");
+    Write_File(lng, "STR5384 =Rapporto di prova\r\n");
+    const QString out = project.dir.filePath("r.html");
+    QProcess run;
+    run.start(QStringLiteral(VELOTA_CLI), {QStringLiteral("report"), project.path, QStringLiteral("--out"), out,
+                                              QStringLiteral("--language"), lng});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().constData();
+    const QString html = QString::fromUtf8(Read_File(out));
+    EXPECT_TRUE(html.contains("<h1>Rapporto di prova</h1>")) << html.left(400).toStdString();
+    Expect_Values_And_No_Secret(html, project);
+}
+
+TEST(Handover_Report, TheButtonWritesWhereTheUserChoseAndSaysWhere)
+{
+    Report_Project project;
+    Run_State state;
+    state.Project_Name = QStringLiteral("Pump station");
+    state.Project_Path = project.path;
+    Prompt_Recorder prompts;
+    QString suggested;
+    const QString out = project.dir.filePath("handover.html");
+    Write_Report_Of_Open_Project(nullptr, state, [&](const QString& s) {
+        suggested = s;
+        return out;
+    });
+    EXPECT_EQ(suggested, project.path + "/Pump station.pdf");
+    EXPECT_EQ(prompts.texts, QStringList{Msg(Msg_Report_Written).arg(out)});
+    Expect_Values_And_No_Secret(QString::fromUtf8(Read_File(out)), project);
+
+    // Cancelled: nothing is written or said.
+    prompts.texts.clear();
+    Write_Report_Of_Open_Project(nullptr, state, [](const QString&) { return QString(); });
+    EXPECT_TRUE(prompts.texts.isEmpty());
+    // A name of another kind is refused with the reason.
+    Write_Report_Of_Open_Project(nullptr, state, [&](const QString&) { return project.dir.filePath("r.txt"); });
+    ASSERT_EQ(prompts.texts.size(), 1);
+    EXPECT_TRUE(prompts.texts[0].startsWith(Msg(Msg_Report_Not_Written).arg(QString()))) << prompts.texts[0].toStdString();
 }
 
 } // namespace

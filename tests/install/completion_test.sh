@@ -47,6 +47,6 @@ complete_line "velota-cli fleet generate --r" --replace
 complete_line "velota-cli verify $p/Pl" "$p/Plant"
 complete_line "velota-cli messages " 
 complete_line "velota-cli diff $p/O" "$p/Other"
-complete_line "velota-cli report $p/Other --" --out
+complete_line "velota-cli report $p/Other --" --out --language
 complete_line "velota-cli diff $p/Other $p/Pl" "$p/Plant"
 exit $fail
