@@ -247,14 +247,22 @@ QStringList Retained(uint16_t port)
 
 } // namespace
 
+// A broker that knows the user "gw" with the password "pw".
+class Device_Broker : public Mosquitto_Broker {
+public:
+    bool Start(QString& error) { return Mosquitto_Broker::Start(dir_.path(), {}, {{"gw", "pw"}}, error); }
+
+private:
+    QTemporaryDir dir_;
+};
+
 TEST(Fleet, VerifyTicksOffEachPublishRowSeenOnTheBroker)
 {
     if (Mosquitto_Binary().isEmpty())
         GTEST_SKIP() << "the mosquitto broker is not installed (Debian package mosquitto)";
-    QTemporaryDir broker_dir;
-    Mosquitto_Broker broker;
+    Device_Broker broker;
     QString error;
-    ASSERT_TRUE(broker.Start(broker_dir.path(), {}, {{"gw", "pw"}}, error)) << error.toStdString();
+    ASSERT_TRUE(broker.Start(error)) << error.toStdString();
 
     Fleet_Fixture f(broker.Port(), "<MQTT_Username>gw</MQTT_Username><MQTT_Password>pw</MQTT_Password>");
     ASSERT_EQ(f.Generate(Three_Devices).code, 0);
@@ -295,10 +303,9 @@ TEST(Fleet, VerifyFailsWhenTheBrokerRefusesTheCredentials)
 {
     if (Mosquitto_Binary().isEmpty())
         GTEST_SKIP() << "the mosquitto broker is not installed (Debian package mosquitto)";
-    QTemporaryDir broker_dir;
-    Mosquitto_Broker broker;
+    Device_Broker broker;
     QString error;
-    ASSERT_TRUE(broker.Start(broker_dir.path(), {}, {{"gw", "pw"}}, error)) << error.toStdString();
+    ASSERT_TRUE(broker.Start(error)) << error.toStdString();
     Fleet_Fixture f(broker.Port(), "<MQTT_Username>gw</MQTT_Username><MQTT_Password>wrong</MQTT_Password>");
     ASSERT_EQ(f.Generate(Three_Devices).code, 0);
     const Cli_Run run = Cli({"verify", "gw1", "--for", "1", "--workspace", f.workspace});
