@@ -41,7 +41,7 @@ void Print_Lines(const QStringList& lines)
 }
 
 const char* const Generate_Usage = "usage: velota-cli fleet generate TEMPLATE_PROJECT DEVICES.csv [--out DIR] [--replace] [--workspace DIR]\n";
-const char* const Compile_Usage = "usage: velota-cli fleet compile [PROJECT...] [--workspace DIR]\n";
+const char* const Compile_Usage = "usage: velota-cli fleet compile [PROJECT...] [--jobs N] [--workspace DIR]\n";
 
 int Generate(const QStringList& args)
 {
@@ -92,9 +92,12 @@ int Compile(const QStringList& args)
 {
     QStringList projects;
     QString workspace;
+    int jobs = 0;
     for (qsizetype i = 0; i < args.size(); ++i) {
+        bool ok = true;
         if (args[i] == QLatin1String("--workspace") && i + 1 < args.size()) {
             workspace = args[++i];
+        } else if (args[i] == QLatin1String("--jobs") && i + 1 < args.size() && (jobs = args[++i].toInt(&ok)) > 0 && ok) {
         } else if (args[i].startsWith(QLatin1String("--"))) {
             std::fputs(Compile_Usage, stderr);
             return 2;
@@ -110,19 +113,13 @@ int Compile(const QStringList& args)
             return 2;
         }
     }
-    // One line per project as it is done, so a long run shows its progress;
-    // the columns are as wide as the header and the longest name.
+    QList<Fleet_Project> list;
+    for (const QString& project : projects)
+        list.append({Project_Folder(projects_dir, project), project});
+    const std::atomic<bool> never {false};
     QList<QStringList> table {Fleet_Compile_Header()};
     int compiled = 0;
-    for (const QString& project : projects) {
-        const QString folder = Project_Folder(projects_dir, project);
-        Fleet_Compile_Row row;
-        if (!QFileInfo(folder).isDir()) {
-            row.Project = project;
-            row.Result = Msg(Msg_Fleet_Not_A_Project).arg(project);
-        } else {
-            row = Compile_Fleet_Project(folder, project);
-        }
+    for (const Fleet_Compile_Row& row : Compile_Fleet(list, never, {}, jobs)) {
         compiled += row.Ok;
         table << Fleet_Compile_Cells(row);
     }

@@ -10,7 +10,13 @@
 #include "lang/message_table.h"
 #include "project/project_layout.h"
 
+#include <QFileInfo>
 #include <QLocale>
+
+#include <algorithm>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace velota {
 namespace {
@@ -61,32 +67,67 @@ Fleet_Compile_Row Compile_Fleet_Project(const QString& folder, const QString& na
 {
     Fleet_Compile_Row row;
     row.Project = name;
-    const Check_Report report = Check_Project(folder);
+    if (!QFileInfo(folder).isDir()) {
+        row.Result = Msg(Msg_Fleet_Not_A_Project).arg(name);
+        return row;
+    }
+    // The check compiles the project as it stands; its images are the ones written.
+    Bank_Images images;
+    const Check_Report report = Check_Project(folder, &images);
     if (report.Code != 0) {
         row.Result = report.Code == 2 ? report.Fatal : report.Verdict;
         return row;
     }
     const Project_Layout layout(folder);
-    Project_Sources sources;
+    row.Changed = Change_Against(Baseline(layout.Bank1_File()), Baseline(layout.Bank2_File()), images);
     QString error;
-    if (!Read_Project_Sources({layout.ParGen_File(), layout.Topic_File()}, sources, &error)) {
-        row.Result = error;
-        return row;
-    }
-    const Compile_Result result = Compile_Image(std::move(sources));
-    if (!result.Ok()) {
-        row.Result = result.Error;
-        return row;
-    }
-    row.Changed = Change_Against(Baseline(layout.Bank1_File()), Baseline(layout.Bank2_File()), result.Images);
-    if (!Write_Bank_Files(layout.Bank1_File(), layout.Bank2_File(), result.Images, &error)) {
+    if (!Write_Bank_Files(layout.Bank1_File(), layout.Bank2_File(), images, &error)) {
         row.Result = error;
         return row;
     }
     row.Ok = true;
     row.Result = Msg(Msg_Fleet_Compiled);
-    row.Bank2_Used = uint64_t(result.Images.Bank2.size());
+    row.Bank2_Used = uint64_t(images.Bank2.size());
     return row;
+}
+
+QList<Fleet_Compile_Row> Compile_Fleet(const QList<Fleet_Project>& projects, const std::atomic<bool>& cancel,
+    const std::function<void(int done)>& progress, int workers)
+{
+    // Each worker writes only the entries of its own projects.
+    std::vector<Fleet_Compile_Row> rows(size_t(projects.size()));
+    std::vector<char> done(size_t(projects.size()), 0);
+    std::atomic<qsizetype> next {0};
+    std::atomic<int> finished {0};
+    std::mutex report;
+    // Projects are independent folders: several at a time keep the processor
+    // busy while one waits for its files.
+    const auto work = [&] {
+        for (qsizetype i; !cancel.load() && (i = next.fetch_add(1)) < projects.size();) {
+            rows[size_t(i)] = Compile_Fleet_Project(projects[i].Folder, projects[i].Name);
+            done[size_t(i)] = 1;
+            const int count = finished.fetch_add(1) + 1;
+            if (progress) {
+                const std::lock_guard<std::mutex> lock(report);
+                progress(count);
+            }
+        }
+    };
+    const int count = int(std::clamp<qsizetype>(workers > 0 ? workers : std::max(2u, std::thread::hardware_concurrency()), 1,
+        std::max<qsizetype>(projects.size(), 1)));
+    std::vector<std::thread> threads;
+    for (int t = 1; t < count; ++t)
+        threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads)
+        t.join();
+    // A cancelled run keeps the projects done, in their order.
+    QList<Fleet_Compile_Row> out;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (done[i])
+            out << std::move(rows[i]);
+    }
+    return out;
 }
 
 QStringList Fleet_Compile_Header()

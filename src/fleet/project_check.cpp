@@ -70,12 +70,15 @@ void Refuse(Check_Report& report, const QString& verdict)
 }
 
 // The compile's verdict on the project as it stands on disk.
-bool Compile_Passes(const Project_Layout& layout, Check_Report& report)
+bool Compile_Passes(const Project_Layout& layout, Check_Report& report, Bank_Images* images)
 {
     const Project_Files files {layout.ParGen_File(), layout.Topic_File()};
-    const Compile_Result result = Compile_Image(files);
-    if (result.Ok())
+    Compile_Result result = Compile_Image(files);
+    if (result.Ok()) {
+        if (images)
+            *images = std::move(result.Images);
         return true;
+    }
     Refuse(report, result.Error);
     return false;
 }
@@ -101,7 +104,7 @@ int Check_Topics(const Project_Layout& layout, Check_Report& report)
 
 } // namespace
 
-Check_Report Check_Project(const QString& folder)
+Check_Report Check_Project(const QString& folder, Bank_Images* images)
 {
     Check_Report report;
     const Project_Layout layout(folder);
@@ -130,7 +133,7 @@ Check_Report Check_Project(const QString& folder)
     }
     // Whatever the editors let pass, a project the compile refuses is no
     // project the device can get.
-    const bool compiles = topics != 0 || Compile_Passes(layout, report);
+    const bool compiles = topics != 0 || Compile_Passes(layout, report, images);
     const bool fits = Add_Warnings(layout, values, report);
     report.Code = topics == 0 && compiles && fits ? 0 : 1;
     return report;

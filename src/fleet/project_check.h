@@ -2,6 +2,8 @@
 // The verdict of `velota-cli check` on a project folder as data, so that the
 // fleet commands judge each project exactly as check does.
 
+#include "image/compile_image.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +16,8 @@ struct Check_Report {
     QString Verdict;   // Code 1: the reason it is refused
 };
 
-Check_Report Check_Project(const QString& folder);
+// images, when given, receives the compile's images of a project that passes
+// (check compiles it anyway), so a caller that wants them compiles once.
+Check_Report Check_Project(const QString& folder, Bank_Images* images = nullptr);
 
 } // namespace velota

@@ -1,6 +1,7 @@
 // fleet generate, fleet compile and verify through the real executable, with
 // a real broker on 127.0.0.1 and a simulated device publishing to it.
 
+#include "fleet/fleet_compile.h"
 #include "fleet/fleet_generate.h"
 #include "fleet/fleet_verify.h"
 #include "support/files.h"
@@ -176,6 +177,37 @@ TEST(Fleet, CompileTabulatesEveryProjectAndWhatChangedSinceBin)
     EXPECT_EQ(lines[4], "2 of 3 projects compiled.");
 }
 
+TEST(Fleet, CompileRunKeepsTheGivenOrderAcrossWorkersAndStopsWhenCancelled)
+{
+    Fleet_Fixture f;
+    QByteArray csv = "Project,${DEVICE}\n";
+    QList<Fleet_Project> projects;
+    for (int i = 0; i < 8; ++i) {
+        csv += "gw" + QByteArray::number(i) + ",d" + QByteArray::number(i) + "\n";
+        projects.append({f.projects + "/gw" + QString::number(i), "gw" + QString::number(i)});
+    }
+    ASSERT_EQ(f.Generate(csv).code, 0);
+    projects.insert(3, {f.projects + "/missing", "missing"});
+
+    std::atomic<bool> cancel {false};
+    QList<int> reported;
+    const QList<Fleet_Compile_Row> rows = Compile_Fleet(projects, cancel, [&](int done) { reported << done; }, 3);
+    ASSERT_EQ(rows.size(), projects.size());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].Project, projects[i].Name);
+        EXPECT_EQ(rows[i].Ok, projects[i].Name != "missing") << rows[i].Result.toStdString();
+    }
+    EXPECT_EQ(reported, QList<int>({1, 2, 3, 4, 5, 6, 7, 8, 9}));
+
+    // Cancelled after the second: what was started finishes, nothing new starts.
+    const QList<Fleet_Compile_Row> part = Compile_Fleet(projects, cancel, [&](int done) {
+        if (done == 2)
+            cancel = true;
+    }, 2);
+    EXPECT_GE(part.size(), 2);
+    EXPECT_LT(part.size(), projects.size());
+}
+
 TEST(Fleet, PayloadFitsTheTemplateWithKeywordsAsAnyText)
 {
     struct Case {
@@ -247,14 +279,22 @@ QStringList Retained(uint16_t port)
 
 } // namespace
 
+// A broker that knows the user "gw" with the password "pw".
+class Device_Broker : public Mosquitto_Broker {
+public:
+    bool Start(QString& error) { return Mosquitto_Broker::Start(dir_.path(), {}, {{"gw", "pw"}}, error); }
+
+private:
+    QTemporaryDir dir_;
+};
+
 TEST(Fleet, VerifyTicksOffEachPublishRowSeenOnTheBroker)
 {
     if (Mosquitto_Binary().isEmpty())
         GTEST_SKIP() << "the mosquitto broker is not installed (Debian package mosquitto)";
-    QTemporaryDir broker_dir;
-    Mosquitto_Broker broker;
+    Device_Broker broker;
     QString error;
-    ASSERT_TRUE(broker.Start(broker_dir.path(), {}, {{"gw", "pw"}}, error)) << error.toStdString();
+    ASSERT_TRUE(broker.Start(error)) << error.toStdString();
 
     Fleet_Fixture f(broker.Port(), "<MQTT_Username>gw</MQTT_Username><MQTT_Password>pw</MQTT_Password>");
     ASSERT_EQ(f.Generate(Three_Devices).code, 0);
@@ -295,10 +335,9 @@ TEST(Fleet, VerifyFailsWhenTheBrokerRefusesTheCredentials)
 {
     if (Mosquitto_Binary().isEmpty())
         GTEST_SKIP() << "the mosquitto broker is not installed (Debian package mosquitto)";
-    QTemporaryDir broker_dir;
-    Mosquitto_Broker broker;
+    Device_Broker broker;
     QString error;
-    ASSERT_TRUE(broker.Start(broker_dir.path(), {}, {{"gw", "pw"}}, error)) << error.toStdString();
+    ASSERT_TRUE(broker.Start(error)) << error.toStdString();
     Fleet_Fixture f(broker.Port(), "<MQTT_Username>gw</MQTT_Username><MQTT_Password>wrong</MQTT_Password>");
     ASSERT_EQ(f.Generate(Three_Devices).code, 0);
     const Cli_Run run = Cli({"verify", "gw1", "--for", "1", "--workspace", f.workspace});

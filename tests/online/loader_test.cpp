@@ -31,5 +31,9 @@ TEST(Online_Loader, WithoutTheModuleEachFunctionAnswersInPlainWords)
     EXPECT_EQ(a.Outcome, Broker_Outcome::Failed);
     EXPECT_TRUE(a.Sentence.startsWith("The broker test cannot run: its library could not be loaded (")) << a.Sentence.toStdString();
 
+    const Broker_Answer w = Watch_Broker_Topics(settings, {"a/b"}, cancel, 1000, [](const QByteArray&, const QByteArray&) {}, 1000);
+    EXPECT_EQ(w.Outcome, Broker_Outcome::Failed);
+    EXPECT_TRUE(w.Sentence.startsWith("The check on the broker cannot run: its library could not be loaded (")) << w.Sentence.toStdString();
+
     EXPECT_EQ(Fetch_Version_Reply(QStringLiteral("http://127.0.0.1:1/"), 1000), QString());
 }
