@@ -228,8 +228,8 @@ void TFMQTT_Set_Topic::Set_Lang()
     Template_Editor->Set_Lang();
     Name_Controls(this);
     // A grid is told apart from the tab of its page.
-    ACG_Pub->setAccessibleName(Msg(Msg_Table_Of).arg(Msg(733)));
-    ACG_Sub->setAccessibleName(Msg(Msg_Table_Of).arg(Msg(734)));
+    ACG_Pub->setAccessibleName(Msg(Msg_Table_Of).arg(Msg(Msg_Topics_Publish_Page)));
+    ACG_Sub->setAccessibleName(Msg(Msg_Table_Of).arg(Msg(Msg_Topics_Subscribe_Page)));
 }
 
 Topic_Grid_View* TFMQTT_Set_Topic::Current_Grid() const
