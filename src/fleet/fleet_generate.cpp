@@ -260,7 +260,7 @@ Fleet_Plan Plan_Fleet_Bytes(const QString& template_dir, const QByteArray& devic
             if (failure == 106 && replace)
                 device.Replaces = true;
             else
-                refuse(why);
+                refuse(why.isEmpty() ? Msg(failure) : Msg(failure) + QLatin1Char(' ') + why);
         }
         const QString folded = device.Name.toCaseFolded();
         if (const int other = names.value(folded); other > 0)

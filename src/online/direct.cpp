@@ -33,6 +33,7 @@ QString Fetch_Version_Reply(const QString& url, int timeout_ms)
 Broker_Answer Watch_Broker_Topics(const Broker_Settings& settings, const QList<QByteArray>& filters,
     const std::atomic<bool>& cancel, int listen_ms, const Broker_Message_Sink& sink, int limit_ms)
 {
+    online::Set_Text_Source(&online::Program_Text);
     return online::Worded(online::Watch_Broker_Topics(settings, filters, cancel, listen_ms, sink, limit_ms));
 }
 

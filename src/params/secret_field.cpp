@@ -96,7 +96,10 @@ void Secret_Memo::Show_Text(bool shown)
     masked_->setVisible(!shown);
     if (had_focus)
         (shown ? static_cast<QWidget*>(memo_) : masked_)->setFocus();
-    setFocusProxy(shown ? static_cast<QWidget*>(memo_) : masked_);
+    // Focus given to the field while masked goes to its stand-in. The proxy
+    // sits on the hidden box, not on this holder, which Tab would otherwise
+    // pass through back into the middle of the window.
+    memo_->setFocusProxy(shown ? nullptr : masked_);
 }
 
 void Secret_Memo::From_Memo()

@@ -391,7 +391,9 @@ void TFParGen::Set_Lang()
     // After the pass above, which would name every show button alike.
     for (int i = 0; i < PG_Row_Count; ++i) {
         const QString name = QLatin1String(Row_Name(shapes[i].row));
-        const QString caption = Msg(shapes[i].caption);
+        // Several secrets share a caption ("Password"): the panel tells them apart.
+        const QString caption = QStringLiteral("%1, %2").arg(Msg(shapes[i].caption),
+            panels_[Row_Panel(shapes[i].row) - 1]->Caption());
         if (auto* memo = rows_[i]->findChild<Secret_Memo*>())
             memo->Set_Lang(caption);
         else if (auto* button = rows_[i]->findChild<QToolButton*>(QStringLiteral("Btn_Show_") + name))

@@ -42,6 +42,9 @@ TFTopicImport::TFTopicImport(QWidget* parent)
     ASG_Import->setWordWrap(true);
     ASG_Import->setTextElideMode(Qt::ElideNone);
     ASG_Import->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // The rows follow the columns: a narrower column wraps into more lines.
+    connect(ASG_Import->horizontalHeader(), &QHeaderView::sectionResized, ASG_Import,
+        [this] { ASG_Import->verticalHeader()->resizeSections(QHeaderView::ResizeToContents); });
     L_File->setObjectName(QStringLiteral("L_File"));
     L_File->setTextInteractionFlags(Qt::TextSelectableByMouse);
     L_Summary->setObjectName(QStringLiteral("L_Summary"));
