@@ -7,7 +7,9 @@
 # through `fleet generate`. Each figure is the median of ROUNDS runs (default
 # 3); peak memory is the child's ru_maxrss from wait4. The time per project
 # leaves out the process start (median of `velota-cli --version`), which
-# both runs pay once.
+# both runs pay once. The one run uses its default number of workers (as
+# many as the processor runs, at least 2); it is timed with --jobs 1 too, to
+# tell what the threads give from what the shared work in one process gives.
 import os, statistics, subprocess, sys, tempfile, time
 
 build = sys.argv[1]
@@ -65,6 +67,8 @@ with tempfile.TemporaryDirectory() as root:
         runs = [run([cli, 'fleet', 'compile', '--workspace', ws]) for _ in range(rounds)]
         fleet[n] = statistics.median(r[0] for r in runs)
         rss[n] = statistics.median(r[1] for r in runs)
+    single = statistics.median(
+        run([cli, 'fleet', 'compile', '--jobs', '1', '--workspace', spaces[1000]])[0] for _ in range(rounds))
     projects = sorted(os.listdir(os.path.join(spaces[1000], 'PROJECTS')))
     separate = []
     for _ in range(rounds):
@@ -80,6 +84,8 @@ for n in (10, 1000):
     print(f'fleet compile, {n:4d} projects, one process {fleet[n] * 1e3:9.1f} ms  '
           f'{per[n] * 1e3:7.2f} ms per project  {rss[n] / 1024:7.1f} MiB peak')
 print(f'compile, 1000 separate processes          {separate * 1e3:9.1f} ms  {separate / 1000 * 1e3:7.2f} ms per project')
+print(f'fleet compile --jobs 1, 1000 projects     {single * 1e3:9.1f} ms')
 print(f'separate / one process (1000)             {separate / fleet[1000]:6.2f}x (goal >= 5)')
+print(f'separate / one process --jobs 1 (1000)    {separate / single:6.2f}x')
 print(f'per project, 1000 / 10                    {per[1000] / per[10]:6.2f}x (goal <= 1.2)')
 print(f'peak memory, 1000 / 10                    {rss[1000] / rss[10]:6.2f}x (goal <= 1.5)')

@@ -2,8 +2,8 @@
 
 #include "commission/bank2_budget.h"
 #include "commission/tls_check.h"
-#include "common/read_file.h"
 #include "common/xml_file.h"
+#include "image/bank2_layout.h"
 #include "image/compile_image.h"
 #include "image/pargen_changes.h"
 #include "lang/message_table.h"
@@ -23,39 +23,48 @@ namespace {
 
 const QString Warning_Prefix = QStringLiteral("warning: ");
 
-// What ParGen.xml holds that the editor's next save or the compile would
-// change; nothing for a missing or unreadable file, which is judged apart.
-QStringList ParGen_Lines(const QString& path)
-{
-    const File_Read read = Read_Regular_File(path, Max_Project_File_Size);
-    if (!read.Ok())
-        return {};
-    pugi::xml_document doc;
-    if (Load_Xml_Bytes(read.Bytes, path, doc, Blank_Texts::Keep).status != Xml_Status::Loaded)
-        return {};
-    return ParGen_Changes(doc, path);
-}
+// The project as read once: both files parsed, and the compile's records
+// filled and laid out at most once, for the verdict and the bank 2 figure alike.
+struct Project_Work {
+    Project_Documents Documents;
+    bool Laid = false;
+    bool Filled = false;
+    QString Error; // why the records could not be filled
+    TBank1_Record Bank1;
+    TMQTT Mqtt;
+    uint64_t Length = 0;
+
+    bool Lay_Out()
+    {
+        if (!Laid) {
+            Laid = true;
+            Filled = Fill_Records(Documents, Bank1, Mqtt, &Error);
+            if (Filled)
+                Length = Assign_Places(Mqtt);
+        }
+        return Filled;
+    }
+};
 
 // Advice after the verdict: what ParGen.xml holds that a save or the compile
 // changes, what the TLS texts hold and how full bank 2 is. Gives false when
 // bank 2 does not fit, which the compile refuses.
-bool Add_Warnings(const Project_Layout& layout, const ParGen& values, Check_Report& report)
+bool Add_Warnings(Project_Work& work, const ParGen& values, Check_Report& report)
 {
-    QStringList lines = ParGen_Lines(layout.ParGen_File());
+    // A missing ParGen.xml holds nothing to change; an unreadable one never gets here.
+    const Project_Document& pargen = work.Documents.ParGen;
+    QStringList lines = pargen.Parsed() ? ParGen_Changes(pargen.Doc, pargen.Name) : QStringList();
     lines << Tls_Warnings(values, QDateTime::currentDateTimeUtc());
-    const Project_Files files {layout.ParGen_File(), layout.Topic_File()};
-    Project_Sources sources;
-    Bank2_Budget budget;
-    QString error;
     bool fits = true;
-    if (Read_Project_Sources(files, sources, &error) && Measure_Bank2(std::move(sources), budget, &error)) {
+    if (work.Lay_Out()) {
+        const Bank2_Budget budget = Budget_Of(work.Mqtt, work.Length);
         const QStringList budget_lines = Budget_Lines(budget);
         lines << budget_lines;
         fits = !budget.Too_Large();
         if (!fits && report.Verdict.isEmpty() && !budget_lines.isEmpty())
             report.Verdict = budget_lines.first();
     } else {
-        lines << QStringLiteral("bank 2 could not be measured: %1").arg(error);
+        lines << QStringLiteral("bank 2 could not be measured: %1").arg(work.Error);
     }
     for (const QString& line : lines)
         report.Lines << Warning_Prefix + line;
@@ -69,11 +78,14 @@ void Refuse(Check_Report& report, const QString& verdict)
         report.Verdict = verdict;
 }
 
-// The compile's verdict on the project as it stands on disk.
-bool Compile_Passes(const Project_Layout& layout, Check_Report& report, Bank_Images* images)
+// The compile's verdict on the project as it was read.
+bool Compile_Passes(Project_Work& work, Check_Report& report, Bank_Images* images)
 {
-    const Project_Files files {layout.ParGen_File(), layout.Topic_File()};
-    Compile_Result result = Compile_Image(files);
+    if (!work.Lay_Out()) {
+        Refuse(report, work.Error.isEmpty() ? QStringLiteral("The compile failed.") : work.Error);
+        return false;
+    }
+    Compile_Result result = Compile_Laid_Out(work.Bank1, work.Mqtt, work.Length);
     if (result.Ok()) {
         if (images)
             *images = std::move(result.Images);
@@ -85,19 +97,23 @@ bool Compile_Passes(const Project_Layout& layout, Check_Report& report, Bank_Ima
 
 // The topic file: the editor's rules (1) and what its next save or the
 // compile would drop or change (warnings); 2 when it cannot be judged.
-int Check_Topics(const Project_Layout& layout, Check_Report& report)
+int Check_Topics(const Project_Document& topics, Check_Report& report)
 {
-    const QString path = layout.Topic_File();
+    // Read as the topic editor reads it: a missing file gives empty tables.
     Topic_Tables tables;
     QString error;
-    if (Read_Topic_File(path, tables, error) == Topic_Load::Failed) {
-        report.Fatal = error;
+    const bool read = topics.Read_Error.isEmpty() && topics.Parse_Error.isEmpty()
+        && (!topics.Exists || Parse_Topic_Tables(topics.Doc, topics.Name, tables, &error));
+    if (!read) {
+        report.Fatal = !topics.Read_Error.isEmpty() ? topics.Read_Error
+            : !topics.Parse_Error.isEmpty()         ? topics.Parse_Error
+                                                    : error;
         return 2;
     }
     const Topic_Check failure = Controllo_dati(tables);
     if (!failure.Ok())
         Refuse(report, Topic_Check_Text(failure));
-    for (const QString& line : Topic_Warnings(tables, QFileInfo(path).fileName()))
+    for (const QString& line : Topic_Warnings(tables, QFileInfo(topics.Name).fileName()))
         report.Lines << Warning_Prefix + line;
     return failure.Ok() ? 0 : 1;
 }
@@ -108,24 +124,28 @@ Check_Report Check_Project(const QString& folder, Bank_Images* images)
 {
     Check_Report report;
     const Project_Layout layout(folder);
+    // Each file is read and parsed once; the editors' readers, the compile
+    // and the bank 2 figure all work on the same documents.
+    Project_Work work;
+    Read_Project_Documents(Project_Files {layout.ParGen_File(), layout.Topic_File()}, work.Documents);
     // Read as the parameter editor reads it: a missing file gives the
     // defaults, which the editor would show and check the same way.
-    QString error;
-    const ParGen values = Read_ParGen(layout.ParGen_File(), &error);
-    if (!error.isEmpty()) {
+    const Project_Document& pargen = work.Documents.ParGen;
+    if (!pargen.Read_Error.isEmpty() || !pargen.Parse_Error.isEmpty()) {
         report.Code = 2;
-        report.Fatal = error;
+        report.Fatal = !pargen.Read_Error.isEmpty() ? pargen.Read_Error : pargen.Parse_Error;
         return report;
     }
+    const ParGen values = pargen.Exists ? Parse_ParGen(pargen.Doc) : ParGen {};
     if (const int failed = Controllo_Dati(values)) {
         Refuse(report, Msg(failed));
-        Add_Warnings(layout, values, report);
+        Add_Warnings(work, values, report);
         report.Code = 1;
         return report;
     }
     // Then the topic editor's checks, on the file as that editor loads it.
     // A file the editor could only open in part is no verdict on the topics.
-    const int topics = Check_Topics(layout, report);
+    const int topics = Check_Topics(work.Documents.Topics, report);
     if (topics == 2) {
         report.Code = 2;
         report.Lines.clear();
@@ -133,8 +153,8 @@ Check_Report Check_Project(const QString& folder, Bank_Images* images)
     }
     // Whatever the editors let pass, a project the compile refuses is no
     // project the device can get.
-    const bool compiles = topics != 0 || Compile_Passes(layout, report, images);
-    const bool fits = Add_Warnings(layout, values, report);
+    const bool compiles = topics != 0 || Compile_Passes(work, report, images);
+    const bool fits = Add_Warnings(work, values, report);
     report.Code = topics == 0 && compiles && fits ? 0 : 1;
     return report;
 }

@@ -15,6 +15,7 @@
 #include <QByteArray>
 #include <QString>
 #include <optional>
+#include <pugixml.hpp>
 
 namespace velota {
 
@@ -57,5 +58,35 @@ bool Compile_Records(Project_Sources sources, TBank1_Record& bank1, TMQTT& mqtt,
 
 Compile_Result Compile_Image(Project_Sources sources);
 Compile_Result Compile_Image(const Project_Files& files);
+
+// One project file read and parsed once, for a caller that judges and
+// compiles the same project: the check's readers and the compile work on the
+// same document. The two errors are kept apart because the compile reports
+// both files' read errors before either file's parse error.
+struct Project_Document {
+    QString Name;         // the path, as error texts name it
+    bool Exists = false;  // false: nothing at the path, which is no error
+    QString Read_Error;   // not a regular file, too large or unreadable
+    QString Parse_Error;  // not well-formed XML
+    pugi::xml_document Doc; // ParGen.xml keeps blank texts, the topic file drops them, as the compile reads them
+    bool Parsed() const { return Exists && Read_Error.isEmpty() && Parse_Error.isEmpty(); }
+};
+
+struct Project_Documents {
+    Project_Document ParGen;
+    Project_Document Topics;
+};
+
+// Reads and parses both files; never fails as a whole, each file keeps its own error.
+void Read_Project_Documents(const Project_Files& files, Project_Documents& documents);
+
+// Fill_Records on documents already parsed, with the same errors in the same
+// order as Read_Project_Sources followed by Fill_Records.
+bool Fill_Records(const Project_Documents& documents, TBank1_Record& bank1, TMQTT& mqtt, QString* error);
+
+// The compile's last steps on records that Fill_Records filled and
+// Assign_Places laid out (length is what it gave): refuses a bank 2 that does
+// not fit, then serialises both banks.
+Compile_Result Compile_Laid_Out(TBank1_Record bank1, const TMQTT& mqtt, uint64_t length);
 
 } // namespace velota

@@ -523,3 +523,81 @@ TEST(Compile_Image, HostileFilesGiveDefaultsOrAClearError)
 
 } // namespace
 } // namespace velota
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace velota {
+namespace {
+
+// What a project file stands as on disk for the case below.
+struct On_Disk {
+    enum Kind { Missing, File, Folder } Kind = Missing;
+    QByteArray Bytes;
+};
+
+void Put(const QString& path, const On_Disk& what)
+{
+    if (what.Kind == On_Disk::Folder) {
+        ASSERT_TRUE(QDir().mkpath(path));
+    } else if (what.Kind == On_Disk::File) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(what.Bytes);
+    }
+}
+
+// The check compiles from documents it parsed once; the image and every
+// refusal, and which of two faulty files is named first, must be what the
+// compile from the files gives.
+TEST(Compile_Image, FromParsedDocumentsAsFromTheFiles)
+{
+    const On_Disk none;
+    const On_Disk folder {On_Disk::Folder, {}};
+    const auto file = [](const QByteArray& bytes) { return On_Disk {On_Disk::File, bytes}; };
+    const On_Disk good_pargen = file(ParGen_Xml({{"MQTT_Server_URL", "broker"}}));
+    const On_Disk bad_xml = file("<a><b></a>");
+    const On_Disk refused_pargen = file(ParGen_Xml({{"TLS_Server_Auth_Certificate", QByteArray(300000, 'c')},
+        {"TLS_Client_Auth_Key", QByteArray(224074, 'k')}}));
+    const On_Disk good_topics = file(Topic_Xml("<row Topic='t' Retained='N' QoS='0' Mnemonic=''/>", ""));
+    const On_Disk bad_row = file(Topic_Xml("", "<row Topic='t' QoS='9'/>"));
+    struct Case {
+        On_Disk pargen, topics;
+    };
+    const Case cases[] = {
+        {none, none},
+        {good_pargen, good_topics},
+        {bad_xml, good_topics},
+        {good_pargen, bad_xml},
+        {good_pargen, bad_row},
+        // A read error of either file comes before a parse error of the other.
+        {bad_xml, folder},
+        {folder, bad_xml},
+        {folder, folder},
+        {refused_pargen, good_topics},
+    };
+    for (const Case& c : cases) {
+        const QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const Project_Files files {dir.filePath(QStringLiteral("ParGen.xml")), dir.filePath(QStringLiteral("MQTT_Set_Topic.xml"))};
+        Put(files.ParGen_File, c.pargen);
+        Put(files.Topic_File, c.topics);
+        const Compile_Result expected = Compile_Image(files);
+
+        Project_Documents documents;
+        Read_Project_Documents(files, documents);
+        TBank1_Record bank1;
+        TMQTT mqtt;
+        Compile_Result got;
+        if (Fill_Records(documents, bank1, mqtt, &got.Error))
+            got = Compile_Laid_Out(bank1, mqtt, Assign_Places(mqtt));
+        const std::string which = "pargen " + std::to_string(int(c.pargen.Kind)) + ", topics " + std::to_string(int(c.topics.Kind));
+        EXPECT_EQ(got.Error, expected.Error) << which;
+        EXPECT_EQ(got.Images.Bank1, expected.Images.Bank1) << which;
+        EXPECT_EQ(got.Images.Bank2, expected.Images.Bank2) << which;
+    }
+}
+
+} // namespace
+} // namespace velota
