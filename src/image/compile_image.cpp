@@ -93,7 +93,7 @@ bool Compile_Records(Project_Sources sources, TBank1_Record& bank1, TMQTT& mqtt,
     return true;
 }
 
-Compile_Result Compile_Image(Project_Sources sources)
+Compile_Result Compile_Image(Project_Sources sources, TMQTT* records)
 {
     Compile_Result result;
     TBank1_Record bank1;
@@ -114,6 +114,8 @@ Compile_Result Compile_Image(Project_Sources sources)
     }
     result.Images.Bank1 = Serialise_Bank1(bank1);
     Set_U32(result.Images.Bank1, Bank1_Checksum_Offset, Bank1_Checksum(result.Images.Bank1));
+    if (records)
+        *records = std::move(mqtt);
     return result;
 }
 
