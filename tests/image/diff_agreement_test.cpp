@@ -40,40 +40,61 @@ public:
     explicit Generator(uint32_t seed) : random_(seed) {}
 
     // Small pools, so that the two revisions often agree on a value.
-    QString Value_Of(const QByteArray& key)
+    static QStringList Key_Values(const QByteArray& key)
     {
         if (key == "MQTT_Server_Port" || key == "MQTT_Keep_Alive")
-            return Pick({"1883", "8883", "60"});
+            return {"1883", "8883", "60", "347"}; // 347 and 1883 share their low byte
         if (key == "TLS_Enable" || key == "MQTT_WillFlag" || key == "MQTT_PublishTopicConnection")
-            return Pick({"0", "1"});
+            return {"0", "1"};
         if (key == "WiFi_Type")
-            return Pick({"0", "1", "2"});
+            return {"0", "1", "2"};
         if (key == "TLS_Server_Auth_Certificate" || key == "TLS_Client_Auth_Certificate" || key == "TLS_Client_Auth_Key")
-            return Pick({"", Pem('A', 3), Pem('B', 3), Pem('A', 20)});
+            return {"", Pem('A', 3), Pem('B', 3), Pem('A', 20)};
         if (key == "Ethernet_IP4")
-            return Pick({"10", "11"});
-        return Pick({"", "a", "broker.local", "x\u202ey", "d\u00e9", "line\nbreak"});
+            return {"10", "11"};
+        return {"", "a", "broker.local", "x\u202ey", "d\u00e9", "line\nbreak"};
     }
+
+    static QList<QByteArray> Columns(bool publish)
+    {
+        QList<QByteArray> columns = {"Topic", "QoS", "IPAddress", "InputTemplate", "Template", "Mnemonic"};
+        if (publish)
+            columns << "Retained" << "OnChange" << "OnCMD" << "OnTimer" << "Time";
+        else
+            columns << "Port" << "EthType";
+        return columns;
+    }
+
+    static QStringList Cell_Values(const QByteArray& column)
+    {
+        if (column == "Topic")
+            return {"t/1", "t/2", "plant/é", "a/b"};
+        if (column == "QoS")
+            return {"0", "1", "2"};
+        if (column == "IPAddress")
+            return {"10.0.0.1", "10.0.0.2", "192.168.1.9"};
+        if (column == "InputTemplate")
+            return {"", "$VALUE$", "{\"v\": $VALUE$}", QString(700, QLatin1Char('v'))};
+        if (column == "Template")
+            return {"", "$VALUE$", "a $TIME$ $DESC$"};
+        if (column == "Mnemonic")
+            return {"", "m", "desc é"};
+        if (column == "Time")
+            return {"500", "1000", ""};
+        if (column == "Port")
+            return {"502", "503"};
+        if (column == "EthType")
+            return {"TCP", "UDP"};
+        return {"Y", "N"};
+    }
+
+    QString Value_Of(const QByteArray& key) { return Pick(Key_Values(key)); }
 
     Attributes Row(bool publish)
     {
         Attributes row;
-        row["Topic"] = Pick({"t/1", "t/2", "plant/é", "a/b"});
-        row["QoS"] = Pick({"0", "1", "2"});
-        row["IPAddress"] = Pick({"10.0.0.1", "10.0.0.2", "192.168.1.9"});
-        row["InputTemplate"] = Pick({"", "$VALUE$", "{\"v\": $VALUE$}", QString(700, QLatin1Char('v'))});
-        row["Template"] = Pick({"", "$VALUE$", "a $TIME$ $DESC$"});
-        row["Mnemonic"] = Pick({"", "m", "desc é"});
-        if (publish) {
-            row["Retained"] = Pick({"Y", "N"});
-            row["OnChange"] = Pick({"Y", "N"});
-            row["OnCMD"] = Pick({"Y", "N"});
-            row["OnTimer"] = Pick({"Y", "N"});
-            row["Time"] = Pick({"500", "1000", ""});
-        } else {
-            row["Port"] = Pick({"502", "503"});
-            row["EthType"] = Pick({"TCP", "UDP"});
-        }
+        for (const QByteArray& column : Columns(publish))
+            row[column] = Pick(Cell_Values(column));
         return row;
     }
 
@@ -100,7 +121,7 @@ public:
         for (int e = 0; e < edits; ++e) {
             QList<Attributes>& table = Pick(0, 1) ? p.Publish : p.Subscribe;
             const bool publish = &table == &p.Publish;
-            switch (Pick(0, 6)) {
+            switch (Pick(0, 7)) {
             case 0:
             case 1: {
                 const QByteArray key = Keys[Pick(0, int(std::size(Keys)) - 1)];
@@ -108,26 +129,28 @@ public:
                 break;
             }
             case 2:
-                if (!table.isEmpty()) {
+            case 3:
+                // A few cells of one row, each column as likely as another.
+                for (int cells = Pick(1, 3); cells > 0 && !table.isEmpty(); --cells) {
                     const Attributes fresh = Row(publish);
                     auto cell = fresh.begin();
                     std::advance(cell, Pick(0, int(fresh.size()) - 1));
                     table[Pick(0, int(table.size()) - 1)][cell->first] = cell->second;
                 }
                 break;
-            case 3:
+            case 4:
                 if (table.size() < 50)
                     table.insert(Pick(0, int(table.size())), Row(publish));
                 break;
-            case 4:
+            case 5:
                 if (!table.isEmpty())
                     table.removeAt(Pick(0, int(table.size()) - 1));
                 break;
-            case 5:
+            case 6:
                 if (!table.isEmpty())
                     table.removeLast();
                 break;
-            case 6:
+            case 7:
                 if (Pick(0, 4) == 0)
                     p.Malformed = true;
                 break;
@@ -137,15 +160,15 @@ public:
     }
 
     int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
-    QString Pick(std::initializer_list<QString> values) { return values.begin()[Pick(0, int(values.size()) - 1)]; }
+    QString Pick(const QStringList& values) { return values[Pick(0, int(values.size()) - 1)]; }
 
-private:
     static constexpr const char* Keys[] = {"Eth_Conn_Device_Name", "MQTT_Server_URL", "MQTT_Server_Port",
         "MQTT_Client_ID", "MQTT_Keep_Alive", "MQTT_Username", "MQTT_Password", "MQTT_WillFlag", "MQTT_Will_Topic_Name",
         "MQTT_Will_Message", "MQTT_PublishTopicConnection", "MQTT_Connection_Topic_Name", "MQTT_Connection_Message",
         "TLS_Enable", "TLS_Server_Auth_Certificate", "TLS_Client_Auth_Certificate", "TLS_Client_Auth_Key",
         "NTP_Server_URL", "WiFi_Type", "WiFi_SSID", "WiFi_PWD", "GSM_GPRS_APN", "Ethernet_IP4"};
 
+private:
     std::mt19937 random_;
 };
 
@@ -227,40 +250,88 @@ Outcome Fast_Diff(const QString (&folders)[2])
     return o;
 }
 
+// Writes both revisions as project folders and compares the two diffs.
+Outcome Check_Pair(const Project& old_project, const Project& new_project, bool new_as_banks = false)
+{
+    QTemporaryDir dir;
+    EXPECT_TRUE(dir.isValid());
+    const QString folders[2] = {dir.filePath(QStringLiteral("old")), dir.filePath(QStringLiteral("new"))};
+    const Project* revisions[2] = {&old_project, &new_project};
+    for (int i = 0; i < 2; ++i) {
+        QDir().mkpath(folders[i]);
+        Write_Project(folders[i], *revisions[i]);
+    }
+    // The new side as the bank pair its project compiles to, which goes
+    // through the full decode of that side.
+    if (new_as_banks) {
+        Bank_Images images;
+        if (Images_Of_Folder(folders[1], images, nullptr)) {
+            QDir(folders[1]).removeRecursively();
+            QDir().mkpath(folders[1]);
+            QString error;
+            EXPECT_TRUE(Write_Bank_Files(Bank1_File_In(folders[1]), Bank2_File_In(folders[1]), images, &error))
+                << qPrintable(error);
+        }
+    }
+    const Outcome full = Full_Diff(folders);
+    EXPECT_EQ(Fast_Diff(folders), full);
+    return full;
+}
+
+// Every key and every column changed alone, to each value of its pool: a
+// row or field the partial decode wrongly takes as unchanged shows here.
+TEST(Diff_Agreement, EachKeyAndColumnChangedAlone)
+{
+    Generator generator(7);
+    Project base = generator.Base();
+    for (const char* key : Generator::Keys)
+        base.ParGen[key] = Generator::Key_Values(key).constFirst();
+    base.ParGen["MQTT_Server_URL"] = QStringLiteral("broker.local");
+    for (QList<Attributes>* table : {&base.Publish, &base.Subscribe}) {
+        table->clear();
+        for (int r = 0; r < 3; ++r)
+            *table << generator.Row(table == &base.Publish);
+    }
+    int shown = 0;
+    for (const char* key : Generator::Keys) {
+        for (const QString& value : Generator::Key_Values(key)) {
+            Project revision = base;
+            revision.ParGen[key] = value;
+            SCOPED_TRACE(key);
+            shown += Check_Pair(base, revision).Lines.size();
+        }
+    }
+    for (const bool publish : {true, false}) {
+        for (const QByteArray& column : Generator::Columns(publish)) {
+            for (const QString& value : Generator::Cell_Values(column)) {
+                Project revision = base;
+                (publish ? revision.Publish : revision.Subscribe)[1][column] = value;
+                SCOPED_TRACE(column.constData());
+                shown += Check_Pair(base, revision).Lines.size();
+            }
+        }
+    }
+    EXPECT_GT(shown, 60);
+}
+
 TEST(Diff_Agreement, DecodingOnlyWhatDiffersGivesTheFullDiff)
 {
     Generator generator(20261213);
     int differing = 0;
-    for (int pair = 0; pair < 48; ++pair) {
-        QTemporaryDir dir;
-        ASSERT_TRUE(dir.isValid());
-        const QString folders[2] = {dir.filePath(QStringLiteral("old")), dir.filePath(QStringLiteral("new"))};
+    for (int pair = 0; pair < 64; ++pair) {
+        SCOPED_TRACE(pair);
         const Project old_project = generator.Base();
-        const Project revisions[2] = {old_project, generator.Revised(old_project)};
-        const int order = generator.Pick(0, 3); // now and then the revision first
-        for (int i = 0; i < 2; ++i) {
-            QDir().mkpath(folders[i]);
-            Write_Project(folders[i], revisions[order == 0 ? 1 - i : i]);
-        }
-        // Every fourth pair one side is the bank pair its project compiles
-        // to, which goes through the full decode of that side.
-        if (pair % 4 == 3) {
-            Bank_Images images;
-            if (Images_Of_Folder(folders[1], images, nullptr)) {
-                QDir(folders[1]).removeRecursively();
-                QDir().mkpath(folders[1]);
-                QString error;
-                ASSERT_TRUE(Write_Bank_Files(Bank1_File_In(folders[1]), Bank2_File_In(folders[1]), images, &error))
-                    << qPrintable(error);
-            }
-        }
-        const Outcome full = Full_Diff(folders);
-        EXPECT_EQ(Fast_Diff(folders), full) << "pair " << pair;
+        const Project new_project = generator.Revised(old_project);
+        // Now and then the revision first, and every fourth pair the new
+        // side as banks.
+        const bool swap = generator.Pick(0, 3) == 0;
+        const Outcome full = swap ? Check_Pair(new_project, old_project, pair % 4 == 3)
+                                  : Check_Pair(old_project, new_project, pair % 4 == 3);
         if (full.Ok && !full.Lines.isEmpty())
             ++differing;
     }
     // The pairs must exercise the partial decode, not only agree on nothing.
-    EXPECT_GE(differing, 16);
+    EXPECT_GE(differing, 24);
 }
 
 } // namespace
