@@ -1,11 +1,13 @@
 // `velota-cli diff` of two maximal projects against the compile of one, in
-// the same run: the diff compiles both in memory, decodes all four banks and
-// compares them, and is meant to cost at most twice the one compile.
+// the same run: the diff compiles both in memory and decodes only what
+// differs, and is meant to cost at most twice the one compile.
 
 #include "image/bank_diff.h"
 #include "image/compile_image.h"
 
 #include "maximal_project.h"
+
+#include <QDir>
 
 #include <benchmark/benchmark.h>
 
@@ -24,11 +26,20 @@ Maximal_Project& New_Project()
     return project;
 }
 
+// What `velota-cli compile` does for one project, short of writing the two
+// bank files: the folder looked up, both project files read (size-checked),
+// checked for well-formedness, parsed and compiled into both banks.
 void BM_Compile_One(benchmark::State& state)
 {
-    const Project_Files& files = Old_Project().files;
+    const QString folder = Old_Project().dir.path();
     for (auto _ : state) {
-        Compile_Result r = Compile_Image(files);
+        if (!QDir(folder).exists())
+            state.SkipWithError("no project folder");
+        const Project_Layout layout(folder);
+        Project_Sources sources;
+        if (!Read_Project_Sources({layout.ParGen_File(), layout.Topic_File()}, sources, nullptr))
+            state.SkipWithError("project files cannot be read");
+        Compile_Result r = Compile_Image(std::move(sources));
         if (!r.Ok())
             state.SkipWithError("compile failed");
         benchmark::DoNotOptimize(r.Images.Bank2.data());
@@ -36,19 +47,18 @@ void BM_Compile_One(benchmark::State& state)
 }
 BENCHMARK(BM_Compile_One)->Unit(benchmark::kMillisecond);
 
-// What Run_Diff does, without printing.
+// What `velota-cli diff A B` does for two project folders, short of printing
+// the lines: both folders read and compiled in memory, the two images
+// compared and every change found.
 void BM_Diff_Two(benchmark::State& state)
 {
-    const QString folders[] = {Old_Project().dir.path(), New_Project().dir.path()};
+    const QString folders[2] = {Old_Project().dir.path(), New_Project().dir.path()};
     qsizetype changes = 0;
     for (auto _ : state) {
-        Image_Content sides[2];
-        for (int i = 0; i < 2; ++i) {
-            Bank_Images images;
-            if (!Images_Of_Folder(folders[i], images, nullptr) || !Read_Image_Content(images, sides[i], nullptr))
-                state.SkipWithError("a side cannot be read");
-        }
-        const QList<Image_Change> found = Compare_Images(sides[0], sides[1]);
+        QList<Image_Change> found;
+        int failed = 0;
+        if (!Diff_Folders(folders, found, failed, nullptr))
+            state.SkipWithError("a side cannot be read");
         changes = found.size();
         benchmark::DoNotOptimize(found.data());
     }

@@ -1,7 +1,8 @@
 // The whole compile from two fuzzed project files. The input is
 //   flags byte, ParGen.xml bytes, the separator "\n--8<--\n", topic file bytes;
 // flag bit 0 drops ParGen.xml, bit 1 drops the topic file. Every image that
-// compiles must decode as sound, and a failed compile must produce nothing.
+// compiles must decode as sound (the diff relies on it to skip the checks for
+// compiled images), and a failed compile must produce nothing.
 
 #include "image/bank_dump.h"
 #include "image/compile_image.h"
@@ -35,6 +36,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const Bank_Dump one = Dump_Bank(result.Images.Bank1);
     const Bank_Dump two = Dump_Bank(result.Images.Bank2);
     if (!one.Ok() || one.Kind != Bank_Kind::Bank1 || !two.Ok() || two.Kind != Bank_Kind::Bank2)
+        std::abort();
+    // The diff's partial decode of a compiled image, every row shown, must
+    // show the lines the full decode shows.
+    Dump_Rows every_row;
+    every_row.Publish = QList<bool>(50, true);
+    every_row.Subscribe = QList<bool>(50, true);
+    const Bank_Dump partial = Dump_Compiled_Bank2(result.Images.Bank2, every_row);
+    if (!partial.Ok() || partial.Lines != two.Lines)
         std::abort();
     return 0;
 }

@@ -297,9 +297,9 @@ void Compare_Rows(const char* table, const QList<QList<Image_Field>>& old_rows,
         changes.append({Image_Change::Kind::Row_Removed, Row_Where(table, int(r + 1)), Topic_Of(old_rows[r]), QString()});
 }
 
-} // namespace
-
-bool Read_Image_Content(const Bank_Images& images, Image_Content& content, QString* error)
+// The content of an image from the dumps of its two banks; a partial dump
+// of bank 2 leaves the rows it skips empty.
+bool Content_Of_Dumps(const Bank_Images& images, const Bank_Dump (&dumps)[2], Image_Content& content, QString* error)
 {
     const Lookup& lookup = The_Lookup();
     content = Image_Content{};
@@ -313,7 +313,7 @@ bool Read_Image_Content(const Bank_Images& images, Image_Content& content, QStri
     const QByteArray* const banks[] = {&images.Bank1, &images.Bank2};
     const Bank_Kind kinds[] = {Bank_Kind::Bank1, Bank_Kind::Bank2};
     for (int b = 0; b < 2; ++b) {
-        const Bank_Dump dump = Dump_Bank(*banks[b]);
+        const Bank_Dump& dump = dumps[b];
         if (!dump.Ok() || dump.Kind != kinds[b]) {
             if (error)
                 *error = QStringLiteral("bank %1: %2")
@@ -362,6 +362,94 @@ bool Read_Image_Content(const Bank_Images& images, Image_Content& content, QStri
     }
     content.Parameters.append(others);
     return true;
+}
+
+// Rows are compared by what the compile put into the record, addresses
+// aside: rows equal here decode to equal cells.
+bool Same_Row(const TMQTT_Publish_Data& a, const TMQTT_Publish_Data& b)
+{
+    return a.Description == b.Description && a.Publish_Topic.CString == b.Publish_Topic.CString
+        && a.Retained == b.Retained && a.QoS == b.QoS && a.Input_Template == b.Input_Template
+        && a.Output_Template == b.Output_Template && a.Source_IP_Address == b.Source_IP_Address
+        && a.Position == b.Position && a.Length == b.Length && a.Type_Data == b.Type_Data && a.Timer == b.Timer
+        && a.Options == b.Options;
+}
+
+bool Same_Subscribe_Row(const TMQTT& a, const TMQTT& b, qsizetype i)
+{
+    const TMQTT_Subscribe_Data& x = a.Subscribe_Data[i];
+    const TMQTT_Subscribe_Data& y = b.Subscribe_Data[i];
+    return a.Topic_Filters[i].CString == b.Topic_Filters[i].CString && a.Topic_Filter_QoS[i] == b.Topic_Filter_QoS[i]
+        && x.Position == y.Position && x.Length == y.Length && x.Type_SubData == y.Type_SubData
+        && x.Input_Template == y.Input_Template && x.Output_Template == y.Output_Template
+        && x.IP_Address == y.IP_Address && x.Port == y.Port && x.Proto == y.Proto;
+}
+
+// Which rows of one side a diff must decode: those that differ from the
+// other side's row at the same place, and every row the other side lacks.
+template <typename Same>
+QList<bool> Rows_To_Show(qsizetype mine, qsizetype theirs, Same same)
+{
+    QList<bool> show(mine, true);
+    for (qsizetype i = 0; i < std::min(mine, theirs); ++i)
+        show[i] = !same(i);
+    return show;
+}
+
+// A diff of two compiled images: bank 1 when it differs, and of bank 2 the
+// header fields and rows whose content differs. What is skipped is skipped
+// on both sides, so it is missing or empty on both and compares equal, as
+// its full lines would.
+bool Compiled_Changes(const Diff_Side (&sides)[2], QList<Image_Change>& changes, QString* error, int& failed)
+{
+    changes.clear();
+    if (sides[0].Images.Bank1 == sides[1].Images.Bank1 && sides[0].Images.Bank2 == sides[1].Images.Bank2)
+        return true;
+    const TMQTT& a = *sides[0].Records;
+    const TMQTT& b = *sides[1].Records;
+    Dump_Rows rows[2];
+    rows[0].Publish = Rows_To_Show(a.Publish_Data.size(), b.Publish_Data.size(),
+        [&](qsizetype i) { return Same_Row(a.Publish_Data[i], b.Publish_Data[i]); });
+    rows[1].Publish = Rows_To_Show(b.Publish_Data.size(), a.Publish_Data.size(),
+        [&](qsizetype i) { return Same_Row(a.Publish_Data[i], b.Publish_Data[i]); });
+    rows[0].Subscribe = Rows_To_Show(a.Subscribe_Data.size(), b.Subscribe_Data.size(),
+        [&](qsizetype i) { return Same_Subscribe_Row(a, b, i); });
+    rows[1].Subscribe = Rows_To_Show(b.Subscribe_Data.size(), a.Subscribe_Data.size(),
+        [&](qsizetype i) { return Same_Subscribe_Row(a, b, i); });
+
+    rows[0].Against = &sides[1].Images.Bank2;
+    rows[1].Against = &sides[0].Images.Bank2;
+    // Equal banks 1 give no change: neither side then shows its fields.
+    const bool same_bank1 = sides[0].Images.Bank1 == sides[1].Images.Bank1;
+
+    Image_Content content[2];
+    for (int i = 0; i < 2; ++i) {
+        const Bank_Images& images = sides[i].Images;
+        Bank_Dump dumps[2] = {Bank_Dump{}, Dump_Compiled_Bank2(images.Bank2, rows[i])};
+        if (same_bank1)
+            dumps[0].Kind = Bank_Kind::Bank1;
+        else
+            dumps[0] = Dump_Bank(images.Bank1);
+        if (!Content_Of_Dumps(images, dumps, content[i], error)) {
+            failed = i;
+            return false;
+        }
+        // Rows after the last one shown exist too, empty.
+        while (content[i].Publish.size() < rows[i].Publish.size())
+            content[i].Publish.append(QList<Image_Field>());
+        while (content[i].Subscribe.size() < rows[i].Subscribe.size())
+            content[i].Subscribe.append(QList<Image_Field>());
+    }
+    changes = Compare_Images(content[0], content[1]);
+    return true;
+}
+
+} // namespace
+
+bool Read_Image_Content(const Bank_Images& images, Image_Content& content, QString* error)
+{
+    const Bank_Dump dumps[2] = {Dump_Bank(images.Bank1), Dump_Bank(images.Bank2)};
+    return Content_Of_Dumps(images, dumps, content, error);
 }
 
 QList<Image_Change> Compare_Images(const Image_Content& old_content, const Image_Content& new_content)
@@ -418,8 +506,9 @@ bool Read_Bank_Pair(const QString& bank1_path, const QString& bank2_path, Bank_I
     return true;
 }
 
-bool Images_Of_Folder(const QString& folder, Bank_Images& images, QString* error)
+bool Side_Of_Folder(const QString& folder, Diff_Side& side, QString* error)
 {
+    side = Diff_Side{};
     if (!QFileInfo(folder).isDir()) {
         if (error)
             *error = QStringLiteral("%1 is not a folder").arg(folder);
@@ -428,7 +517,7 @@ bool Images_Of_Folder(const QString& folder, Bank_Images& images, QString* error
     const QString bank1 = Bank1_File_In(folder);
     const QString bank2 = Bank2_File_In(folder);
     if (QFileInfo::exists(bank1) || QFileInfo::exists(bank2))
-        return Read_Bank_Pair(bank1, bank2, images, error);
+        return Read_Bank_Pair(bank1, bank2, side.Images, error);
 
     const Project_Layout layout(folder);
     Project_Sources sources;
@@ -440,13 +529,49 @@ bool Images_Of_Folder(const QString& folder, Bank_Images& images, QString* error
                          .arg(folder, ParGen_File_Name, Topic_File_Name, Bank1_File_Name, Bank2_File_Name);
         return false;
     }
-    Compile_Result result = Compile_Image(std::move(sources));
+    TMQTT records;
+    Compile_Result result = Compile_Image(std::move(sources), &records);
     if (!result.Ok()) {
         if (error)
             *error = result.Error;
         return false;
     }
-    images = std::move(result.Images);
+    side.Images = std::move(result.Images);
+    side.Records = std::move(records);
+    return true;
+}
+
+bool Images_Of_Folder(const QString& folder, Bank_Images& images, QString* error)
+{
+    Diff_Side side;
+    if (!Side_Of_Folder(folder, side, error))
+        return false;
+    images = std::move(side.Images);
+    return true;
+}
+
+bool Diff_Folders(const QString (&folders)[2], QList<Image_Change>& changes, int& failed, QString* error)
+{
+    changes.clear();
+    Diff_Side sides[2];
+    Image_Content content[2];
+    // Sides in order, each read and, when it is a bank pair, checked before
+    // the next is looked at, so the first side that fails is the one named.
+    for (int i = 0; i < 2; ++i) {
+        failed = i;
+        if (!Side_Of_Folder(folders[i], sides[i], error))
+            return false;
+        if (!sides[i].Records && !Read_Image_Content(sides[i].Images, content[i], error))
+            return false;
+    }
+    if (sides[0].Records && sides[1].Records)
+        return Compiled_Changes(sides, changes, error, failed);
+    for (int i = 0; i < 2; ++i) {
+        failed = i;
+        if (sides[i].Records && !Read_Image_Content(sides[i].Images, content[i], error))
+            return false;
+    }
+    changes = Compare_Images(content[0], content[1]);
     return true;
 }
 

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace velota {
 
 // One value of a decoded image: its name, the value as `dump` shows it
@@ -47,6 +49,25 @@ QList<Image_Change> Compare_Images(const Image_Content& old_content, const Image
 // "parameter MQTT_Server_URL: "a" -> "b"", "parameter MQTT_Password: changed",
 // "publish row 4 added: "topic"" and so on, one line per change.
 QString Change_Line(const Image_Change& change);
+
+// What one side of a diff stands for: the images, and the record bank 2
+// was serialised from when the side is a project compiled here.
+struct Diff_Side {
+    Bank_Images Images;
+    std::optional<TMQTT> Records;
+};
+
+// The side a folder stands for: the bank pair it holds (bank1.bin and
+// bank2.bin directly inside), or else the compile of the project it is, in
+// memory. False with the reason as for Images_Of_Folder.
+bool Side_Of_Folder(const QString& folder, Diff_Side& side, QString* error);
+
+// `velota-cli diff`: the changes from the first folder to the second, as
+// Compare_Images of both sides' Read_Image_Content gives them. Two compiled
+// projects are compared without decoding the topic rows their records say
+// are equal. False with the reason and the index of the side that could not
+// be read.
+bool Diff_Folders(const QString (&folders)[2], QList<Image_Change>& changes, int& failed, QString* error);
 
 // The images a folder stands for: the bank pair it holds (bank1.bin and
 // bank2.bin directly inside), or else the compile of the project it is. False

@@ -12,6 +12,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <optional>
 #include <functional>
 #include <vector>
 
@@ -200,6 +201,59 @@ public:
 
     TMQTT read;            // the record as the file holds it
     bool complete = true; // every reference could be followed
+    const Dump_Rows* only = nullptr; // a partial dump of a compiled image: no checks
+
+    static bool Shown(const QList<bool>* rows, int i) { return !rows || (i < rows->size() && rows->at(i)); }
+
+    // The text a header field refers to in an image of the compile, or
+    // nullopt when the reference does not lead to one.
+    static std::optional<QByteArrayView> Header_Text(const QByteArray& b, qsizetype at, bool descriptor)
+    {
+        if (at + (descriptor ? 8 : 4) > b.size())
+            return std::nullopt;
+        const uint32_t address = Get_U32(b, at);
+        if (descriptor && address == 0)
+            return QByteArrayView();
+        if (address < Bank2_Device_Address || address - Bank2_Device_Address >= uint32_t(b.size()))
+            return std::nullopt;
+        const qsizetype start = address - Bank2_Device_Address;
+        if (descriptor) {
+            const int32_t len = int32_t(Get_U32(b, at + 4));
+            if (len < 0 || start + len > b.size())
+                return std::nullopt;
+            return QByteArrayView(b).sliced(start, len);
+        }
+        const qsizetype zero = b.indexOf('\0', start);
+        if (zero < 0)
+            return std::nullopt;
+        return QByteArrayView(b).sliced(start, zero - start);
+    }
+
+    // In a partial dump, a header field whose bytes the other image holds
+    // too is skipped. Four bytes are compared whatever the field's width:
+    // more bytes than the field's can only keep a line that could go.
+    void Line(qsizetype at, const QString& name, const QString& value)
+    {
+        if (only && only->Against && at < Bank2_Header_Size) {
+            const qsizetype width = std::min<qsizetype>(4, Bank2_Header_Size - at);
+            if (only->Against->size() >= Bank2_Header_Size
+                && QByteArrayView(b_).sliced(at, width) == QByteArrayView(*only->Against).sliced(at, width))
+                return;
+        }
+        Dumper::Line(at, name, value);
+    }
+
+    // In a partial dump, a header text the other image holds too is skipped.
+    // A text's line is shown through Dumper::Line: equal addresses say
+    // nothing of the texts behind them.
+    bool Same_Header_Text(qsizetype at, bool descriptor) const
+    {
+        if (!only || !only->Against || at >= Bank2_Header_Size)
+            return false;
+        const auto mine = Header_Text(b_, at, descriptor);
+        const auto theirs = Header_Text(*only->Against, at, descriptor);
+        return mine && theirs && mine->isNull() == theirs->isNull() && *mine == *theirs;
+    }
 
     bool Inside(uint32_t address, qsizetype bytes) const
     {
@@ -225,10 +279,12 @@ public:
     // A text referenced by an address alone; it runs to its 0 byte.
     void Plain(qsizetype at, const QString& name, const Plain_Of& field, qsizetype expected_len = -1)
     {
+        if (Same_Header_Text(at, false))
+            return;
         places_.push_back({at, name, [field](TMQTT& m) { return Bank2_Device_Address + *field(m).add; }});
         const uint32_t address = U32(at);
         if (!Inside(address, 1)) {
-            Line(at, name, Hex(address));
+            Dumper::Line(at, name, Hex(address));
             Problem(at, name, QStringLiteral("the address %1 is outside the file").arg(Hex(address)));
             complete = false;
             return;
@@ -236,13 +292,13 @@ public:
         const qsizetype start = address - Bank2_Device_Address;
         const qsizetype zero = b_.indexOf('\0', start);
         if (zero < 0) {
-            Line(at, name, Hex(address));
+            Dumper::Line(at, name, Hex(address));
             Problem(at, name, QStringLiteral("the text at %1 has no closing 0 byte").arg(Hex(address)));
             complete = false;
             return;
         }
         const qsizetype len = zero - start;
-        Line(at, name, QStringLiteral("%1 -> %2 (%3 bytes)").arg(Hex(address), Quoted(Decode(start, len, at, name))).arg(len));
+        Dumper::Line(at, name, QStringLiteral("%1 -> %2 (%3 bytes)").arg(Hex(address), Quoted(Decode(start, len, at, name))).arg(len));
         if (expected_len >= 0 && expected_len != len)
             Problem(at, name, QStringLiteral("the stored length is %1 but the text has %2 bytes").arg(expected_len).arg(len));
         *field(read).text = b_.mid(start, len);
@@ -252,6 +308,8 @@ public:
     // A 12-byte descriptor: address, length, address again.
     void Descriptor(qsizetype at, const QString& name, const Descriptor_Of& field)
     {
+        if (Same_Header_Text(at, true))
+            return;
         places_.push_back({at, name, [field](TMQTT& m) {
                                const TMQTTString& s = field(m);
                                return s.Address == 0 ? 0 : Bank2_Device_Address + s.Address;
@@ -262,19 +320,19 @@ public:
         if (address != again)
             Problem(at, name, QStringLiteral("the two addresses differ (%1 and %2)").arg(Hex(address), Hex(again)));
         if (address == 0) {
-            Line(at, name, QStringLiteral("none (length %1)").arg(len));
+            Dumper::Line(at, name, QStringLiteral("none (length %1)").arg(len));
             if (len != 0)
                 Problem(at, name, QStringLiteral("a null reference with length %1").arg(len));
             return;
         }
         if (len <= 0 || !Inside(address, qsizetype(len) + 1)) {
-            Line(at, name, QStringLiteral("%1 length %2").arg(Hex(address)).arg(len));
+            Dumper::Line(at, name, QStringLiteral("%1 length %2").arg(Hex(address)).arg(len));
             Problem(at, name, QStringLiteral("the text at %1 with length %2 does not lie inside the file").arg(Hex(address)).arg(len));
             complete = false;
             return;
         }
         const qsizetype start = address - Bank2_Device_Address;
-        Line(at, name, QStringLiteral("%1 -> %2 (%3 bytes)").arg(Hex(address), Quoted(Decode(start, len, at, name))).arg(len));
+        Dumper::Line(at, name, QStringLiteral("%1 -> %2 (%3 bytes)").arg(Hex(address), Quoted(Decode(start, len, at, name))).arg(len));
         if (b_[start + len] != '\0')
             Problem(at, name, QStringLiteral("the text does not end with a 0 byte after its %1 bytes").arg(len));
         else if (b_.indexOf('\0', start) != start + len)
@@ -465,6 +523,8 @@ void Dump_Bank2(Bank2_Dumper& d)
     m.Topic_Filter_QoS.resize(filters);
     m.Subscribe_Data.resize(filters);
     for (int i = 0; i < filters; ++i) {
+        if (!Bank2_Dumper::Shown(d.only ? &d.only->Subscribe : nullptr, i))
+            continue;
         const QString row = QStringLiteral("subscribe[%1].").arg(i + 1);
         if (filters_at >= 0) {
             const qsizetype at = filters_at + Descriptor_Size * i;
@@ -500,6 +560,8 @@ void Dump_Bank2(Bank2_Dumper& d)
     m.Publish_Topic_Count = publish;
     m.Publish_Data.resize(publish_at >= 0 ? publish : 0);
     for (int i = 0; publish_at >= 0 && i < publish; ++i) {
+        if (!Bank2_Dumper::Shown(d.only ? &d.only->Publish : nullptr, i))
+            continue;
         const QString row = QStringLiteral("publish[%1].").arg(i + 1);
         TMQTT_Publish_Data& p = m.Publish_Data[i];
         const qsizetype e = publish_at + Publish_Entry_Size * i;
@@ -538,7 +600,10 @@ void Dump_Bank2(Bank2_Dumper& d)
         if (p.Timer != 0 && !(p.Options & Publish_On_Timer))
             d.Problem(e + 41, row + S("Timer"), QStringLiteral("is %1 without the timer option; the compile writes 0").arg(p.Timer));
     }
-    d.Finish();
+    // Skipped rows leave bytes uncovered and the record partly read, so the
+    // whole-image checks only make sense for a full dump.
+    if (!d.only)
+        d.Finish();
 }
 
 } // namespace
@@ -569,6 +634,18 @@ Bank_Dump Dump_Bank(const QByteArray& bytes)
             "%1 bytes: neither a bank 1 (2048 bytes) nor a bank 2 (\"MQTC\" at offset 14, \"MQTW\" at 39)")
                              .arg(bytes.size());
     }
+    return dump;
+}
+
+Bank_Dump Dump_Compiled_Bank2(const QByteArray& bytes, const Dump_Rows& rows)
+{
+    Bank_Dump dump;
+    dump.Kind = Detect_Bank(bytes);
+    if (dump.Kind != Bank_Kind::Bank2 || bytes.size() > Bank2_Max_Size)
+        return Dump_Bank(bytes);
+    Bank2_Dumper d(bytes, dump);
+    d.only = &rows;
+    Dump_Bank2(d);
     return dump;
 }
 

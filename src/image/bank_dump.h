@@ -32,4 +32,20 @@ Bank_Kind Detect_Bank(const QByteArray& bytes);
 
 Bank_Dump Dump_Bank(const QByteArray& bytes);
 
+// The topic rows, from 1, whose lines a partial dump shows.
+struct Dump_Rows {
+    QList<bool> Publish;   // index row - 1; a row past the end is not shown
+    QList<bool> Subscribe;
+    // The other image of a comparison: a header text equal to its text in
+    // the same field is not shown either.
+    const QByteArray* Against = nullptr;
+};
+
+// For a bank 2 the compile has just written in this process: the header's
+// lines and those of the chosen rows only, with none of the soundness checks
+// (they hold for the compile's own output), so that comparing two compiled
+// images costs little more than what differs. The lines shown are exactly
+// those Dump_Bank shows for them.
+Bank_Dump Dump_Compiled_Bank2(const QByteArray& bytes, const Dump_Rows& rows);
+
 } // namespace velota

@@ -182,7 +182,7 @@ Compile_Result Compile_Laid_Out(TBank1_Record bank1, const TMQTT& mqtt, uint64_t
     return result;
 }
 
-Compile_Result Compile_Image(Project_Sources sources)
+Compile_Result Compile_Image(Project_Sources sources, TMQTT* records)
 {
     Compile_Result result;
     TBank1_Record bank1;
@@ -193,7 +193,10 @@ Compile_Result Compile_Image(Project_Sources sources)
         return result;
     }
     const uint64_t length = Assign_Places(mqtt);
-    return Compile_Laid_Out(std::move(bank1), mqtt, length);
+    result = Compile_Laid_Out(std::move(bank1), mqtt, length);
+    if (records && result.Ok())
+        *records = std::move(mqtt);
+    return result;
 }
 
 Compile_Result Compile_Image(const Project_Files& files)

@@ -56,7 +56,9 @@ bool Fill_Records(Project_Sources sources, TBank1_Record& bank1, TMQTT& mqtt, QS
 bool Compile_Records(Project_Sources sources, TBank1_Record& bank1, TMQTT& mqtt, QString* error,
     uint64_t* bank2_length = nullptr);
 
-Compile_Result Compile_Image(Project_Sources sources);
+// With records given, the bank-2 record the image was serialised from is
+// handed back too, so a caller can compare content without decoding bytes.
+Compile_Result Compile_Image(Project_Sources sources, TMQTT* records = nullptr);
 Compile_Result Compile_Image(const Project_Files& files);
 
 // One project file read and parsed once, for a caller that judges and
