@@ -3,7 +3,11 @@
 #include "app/maker_addresses.h"
 #include "app/projects.h"
 #include "app/settings.h"
+#include "app/fleet_window_rules.h"
 #include "app/tfabout.h"
+#include "app/tffleet_compile.h"
+#include "app/tffleet_generate.h"
+#include "app/tfverify.h"
 #include "app/tfnew_project.h"
 #include "app/tfopenconf.h"
 #include "app/tfsoftoptions.h"
@@ -109,6 +113,22 @@ TFVelotaFirmWare::TFVelotaFirmWare(Run_State state, QWidget* parent)
     Btn_Set_Communication = Step_Button("Btn_Set_Communication", Main_Button::Set_Communication);
     Btn_MQTT_Set_Topic = Step_Button("Btn_MQTT_Set_Topic", Main_Button::MQTT_Set_Topic);
     Btn_Update_Device = Step_Button("Btn_Update_Device", Main_Button::Update_Device);
+    Btn_Fleet_Generate = new QPushButton(this);
+    Btn_Fleet_Generate->setObjectName(QStringLiteral("Btn_Fleet_Generate"));
+    connect(Btn_Fleet_Generate, &QPushButton::clicked, this, [this] { TFFleet_Generate(state_.Projects_Dir, this).exec(); });
+    Btn_Fleet_Compile = new QPushButton(this);
+    Btn_Fleet_Compile->setObjectName(QStringLiteral("Btn_Fleet_Compile"));
+    connect(Btn_Fleet_Compile, &QPushButton::clicked, this, [this] { TFFleet_Compile(state_.Projects_Dir, this).exec(); });
+    Btn_Verify = new QPushButton(this);
+    Btn_Verify->setObjectName(QStringLiteral("Btn_Verify"));
+    connect(Btn_Verify, &QPushButton::clicked, this, [this] {
+        // The open project's broker, refused as the steps are without one.
+        if (Refused_Without_Project(Main_Button::MQTT_Set_Topic, state_))
+            return Show_Error(Msg(Msg_No_Project_Open));
+        TFVerify verify(this);
+        verify.Load(state_.Project_Path);
+        verify.exec();
+    });
     L_Web = new QLabel(this);
     L_Web->setObjectName(QStringLiteral("L_Web"));
     connect(L_Web, &QLabel::linkActivated, this, &TFVelotaFirmWare::Open_Link);
@@ -151,6 +171,9 @@ TFVelotaFirmWare::TFVelotaFirmWare(Run_State state, QWidget* parent)
     steps->addWidget(L_Step[3], 3, 0);
     steps->addWidget(Btn_Update_Device, 3, 1);
     steps->addWidget(L_Web, 3, 3, Qt::AlignRight);
+    steps->addWidget(Btn_Fleet_Generate, 4, 1);
+    steps->addWidget(Btn_Fleet_Compile, 4, 2);
+    steps->addWidget(Btn_Verify, 5, 1);
 
     auto* rule = new QFrame(this);
     rule->setObjectName(QStringLiteral("Rule_Bottom"));
@@ -197,6 +220,9 @@ void TFVelotaFirmWare::Set_Lang()
     for (int i = 0; i < 8; ++i)
         L_Step[i]->setText(Msg(1 + i));
     Btn_New->setText(Msg(15));
+    Btn_Fleet_Generate->setText(Msg(Msg_Fleet_New_From_Template));
+    Btn_Fleet_Compile->setText(Msg(Msg_Fleet_Compile_All));
+    Btn_Verify->setText(Msg(Msg_Verify_On_Broker));
     Btn_New->setToolTip(Msg(22));
     Btn_Open->setText(Msg(16));
     Btn_Open->setToolTip(Msg(23));
