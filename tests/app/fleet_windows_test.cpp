@@ -212,8 +212,8 @@ TEST(Fleet_Compile_Window, CancelStopsTheRunAndKeepsTheWindowOpen)
     w.Workers = 1;
     w.show();
     w.Btn_Start->click();
-    // Escape is Cancel: while a run goes it stops the run, not the window.
-    QTest::keyClick(&w, Qt::Key_Escape);
+    // While a run goes, Cancel stops the run, not the window.
+    w.Btn_Cancel->click();
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !w.Running(); }, 60000));
     // One worker had at most the project under way when the cancel came.
@@ -228,6 +228,9 @@ TEST(Fleet_Compile_Window, CancelStopsTheRunAndKeepsTheWindowOpen)
     w.Btn_Start->click();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !w.Running(); }, 60000));
     EXPECT_EQ(w.Rows().size(), 13);
+    // Escape is Cancel: with nothing running it closes the window.
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
 }
 
 TEST(Fleet_Window_Rules, StartAndCreateFollowTheState)
