@@ -7,7 +7,11 @@
 #include "app/report_button.h"
 #include "app/report_messages.h"
 #include "app/settings.h"
+#include "app/fleet_window_rules.h"
 #include "app/tfabout.h"
+#include "app/tffleet_compile.h"
+#include "app/tffleet_generate.h"
+#include "app/tfverify.h"
 #include "app/tfnew_project.h"
 #include "app/tfopenconf.h"
 #include "app/tfsoftoptions.h"
@@ -116,6 +120,22 @@ TFVelotaFirmWare::TFVelotaFirmWare(Run_State state, QWidget* parent)
     Btn_Handover_Report = new QPushButton(this);
     Btn_Handover_Report->setObjectName(QStringLiteral("Btn_Handover_Report"));
     connect(Btn_Handover_Report, &QPushButton::clicked, this, [this] { Write_Report_Of_Open_Project(this, state_); });
+    Btn_Fleet_Generate = new QPushButton(this);
+    Btn_Fleet_Generate->setObjectName(QStringLiteral("Btn_Fleet_Generate"));
+    connect(Btn_Fleet_Generate, &QPushButton::clicked, this, [this] { TFFleet_Generate(state_.Projects_Dir, this).exec(); });
+    Btn_Fleet_Compile = new QPushButton(this);
+    Btn_Fleet_Compile->setObjectName(QStringLiteral("Btn_Fleet_Compile"));
+    connect(Btn_Fleet_Compile, &QPushButton::clicked, this, [this] { TFFleet_Compile(state_.Projects_Dir, this).exec(); });
+    Btn_Verify = new QPushButton(this);
+    Btn_Verify->setObjectName(QStringLiteral("Btn_Verify"));
+    connect(Btn_Verify, &QPushButton::clicked, this, [this] {
+        // The open project's broker, refused as the steps are without one.
+        if (Refused_Without_Project(Main_Button::MQTT_Set_Topic, state_))
+            return Show_Error(Msg(Msg_No_Project_Open));
+        TFVerify verify(this);
+        verify.Load(state_.Project_Path);
+        verify.exec();
+    });
     L_Web = new QLabel(this);
     L_Web->setObjectName(QStringLiteral("L_Web"));
     connect(L_Web, &QLabel::linkActivated, this, &TFVelotaFirmWare::Open_Link);
@@ -160,6 +180,9 @@ TFVelotaFirmWare::TFVelotaFirmWare(Run_State state, QWidget* parent)
     steps->addWidget(Btn_Update_Device, 3, 1);
     steps->addWidget(Btn_Handover_Report, 3, 2);
     steps->addWidget(L_Web, 3, 3, Qt::AlignRight);
+    steps->addWidget(Btn_Fleet_Generate, 4, 1);
+    steps->addWidget(Btn_Fleet_Compile, 4, 2);
+    steps->addWidget(Btn_Verify, 5, 1);
 
     auto* rule = new QFrame(this);
     rule->setObjectName(QStringLiteral("Rule_Bottom"));
@@ -233,6 +256,9 @@ void TFVelotaFirmWare::Set_Lang()
     Btn_Update_Device->setToolTip(Msg(Msg_Main_Update_Device_Hint));
     Btn_Handover_Report->setText(Msg(Msg_Report_Button));
     Btn_Handover_Report->setToolTip(Msg(Msg_Report_Button_Hint));
+    Btn_Fleet_Generate->setText(Msg(Msg_Fleet_New_From_Template));
+    Btn_Fleet_Compile->setText(Msg(Msg_Fleet_Compile_All));
+    Btn_Verify->setText(Msg(Msg_Verify_On_Broker));
     for (std::size_t i = 0; i < sibling_buttons_.size(); ++i)
         sibling_buttons_[i]->setToolTip(Msg(Msg_Main_Sibling_Hint1 + int(i)));
     Refresh_Frame();

@@ -106,6 +106,10 @@ private:
     QPushButton* Btn_MQTT_Set_Topic;
     QPushButton* Btn_Update_Device;
     QPushButton* Btn_Handover_Report;
+    // Many projects at a time, beside the steps.
+    QPushButton* Btn_Fleet_Generate;
+    QPushButton* Btn_Fleet_Compile;
+    QPushButton* Btn_Verify;
     QLabel* L_Web;
     std::vector<QPushButton*> sibling_buttons_;
 
