@@ -210,6 +210,11 @@ TFVelotaFirmWare::TFVelotaFirmWare(Run_State state, QWidget* parent)
         "QPushButton[flat=\"false\"]:pressed { background: palette(midlight); }"
         "QPushButton:focus { border-color: palette(highlight); border-width: 2px; margin: 0px; }"));
     Enter_Presses_Focused_Buttons(this);
+    // The web link ends the step rows; the buttons for many projects follow below.
+    setTabOrder(Btn_Handover_Report, L_Web);
+    setTabOrder(L_Web, Btn_Fleet_Generate);
+    setTabOrder(Btn_Fleet_Generate, Btn_Fleet_Compile);
+    setTabOrder(Btn_Fleet_Compile, Btn_Verify);
     // The window opens on step 1.
     Btn_New->setFocus(Qt::OtherFocusReason);
 

@@ -162,7 +162,8 @@ TEST(Keyboard, MainWindowTabReachesEveryControlInScreenOrder)
     ASSERT_NO_FATAL_FAILURE(Show_Active(window));
     window.findChild<QPushButton*>("Btn_Information")->setFocus(Qt::TabFocusReason);
     const QStringList order {"Btn_Options", "Btn_Close", "Btn_New", "Btn_Open", "Btn_Set_Communication",
-        "Btn_MQTT_Set_Topic", "Btn_Update_Device", "Btn_Handover_Report", "L_Web", "Btn_Information"};
+        "Btn_MQTT_Set_Topic", "Btn_Update_Device", "Btn_Handover_Report", "L_Web", "Btn_Fleet_Generate", "Btn_Fleet_Compile", "Btn_Verify",
+        "Btn_Information"};
     EXPECT_EQ(Tab_Walk(&window, int(order.size())), order);
     QStringList back = order;
     std::reverse(back.begin(), back.end());
