@@ -12,6 +12,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -43,8 +44,12 @@ TFTopicImport::TFTopicImport(QWidget* parent)
     ASG_Import->setTextElideMode(Qt::ElideNone);
     ASG_Import->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     // The rows follow the columns: a narrower column wraps into more lines.
-    connect(ASG_Import->horizontalHeader(), &QHeaderView::sectionResized, ASG_Import,
-        [this] { ASG_Import->verticalHeader()->resizeSections(QHeaderView::ResizeToContents); });
+    // The header settles its last section on a zero timer, so the rows are
+    // measured again once that has run too.
+    connect(ASG_Import->horizontalHeader(), &QHeaderView::sectionResized, ASG_Import, [this] {
+        ASG_Import->verticalHeader()->resizeSections(QHeaderView::ResizeToContents);
+        QTimer::singleShot(0, ASG_Import, [this] { ASG_Import->verticalHeader()->resizeSections(QHeaderView::ResizeToContents); });
+    });
     L_File->setObjectName(QStringLiteral("L_File"));
     L_File->setTextInteractionFlags(Qt::TextSelectableByMouse);
     L_Summary->setObjectName(QStringLiteral("L_Summary"));

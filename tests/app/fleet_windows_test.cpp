@@ -13,6 +13,7 @@
 #include "support/modal.h"
 #include "support/mosquitto_broker.h"
 #include "support/prompt_recorder.h"
+#include "support/simulated_device.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -258,40 +259,6 @@ TEST(Fleet_Window_Rules, StartAndCreateFollowTheState)
 }
 
 namespace {
-
-// A simulated device: publishes one retained message with QoS 1 and waits
-// for the broker's acknowledgement.
-bool Publish(uint16_t port, const char* topic, const char* payload)
-{
-    mosquitto_lib_init();
-    struct State {
-        bool connected = false;
-        bool published = false;
-    } state;
-    mosquitto* m = mosquitto_new(nullptr, true, &state);
-    mosquitto_username_pw_set(m, "gw", "pw");
-    mosquitto_connect_callback_set(m, [](mosquitto*, void* s, int rc) { static_cast<State*>(s)->connected = rc == 0; });
-    mosquitto_publish_callback_set(m, [](mosquitto*, void* s, int) { static_cast<State*>(s)->published = true; });
-    bool ok = mosquitto_connect(m, "127.0.0.1", port, 10) == MOSQ_ERR_SUCCESS;
-    for (int i = 0; ok && !state.connected && i < 50; ++i)
-        ok = mosquitto_loop(m, 100, 1) == MOSQ_ERR_SUCCESS;
-    ok = ok && state.connected
-        && mosquitto_publish(m, nullptr, topic, int(std::strlen(payload)), payload, 1, true) == MOSQ_ERR_SUCCESS;
-    for (int i = 0; ok && !state.published && i < 50; ++i)
-        ok = mosquitto_loop(m, 100, 1) == MOSQ_ERR_SUCCESS;
-    mosquitto_disconnect(m);
-    mosquitto_destroy(m);
-    return ok && state.published;
-}
-
-// A broker that knows the user "gw" with the password "pw".
-class Device_Broker : public Mosquitto_Broker {
-public:
-    bool Start(QString& error) { return Mosquitto_Broker::Start(dir_.path(), {}, {{"gw", "pw"}}, error); }
-
-private:
-    QTemporaryDir dir_;
-};
 
 const QByteArray Good_Login = "<MQTT_Username>gw</MQTT_Username><MQTT_Password>pw</MQTT_Password>";
 

@@ -573,10 +573,15 @@ TEST_F(Editor_Fixture, ImportShowsAPreviewAndCanBeUndone)
             "(line 4 of the file)");
         // Whole also in a narrow window: the text wraps and its row grows.
         dialog->resize(420, 480);
-        QApplication::processEvents();
-        const QRect shown = table->visualRect(table->model()->index(2, 2));
-        const QRect needed = table->fontMetrics().boundingRect(
-            QRect(0, 0, shown.width() - 8, 10000), Qt::TextWordWrap, table->item(2, 2)->text());
+        // The header lays out its sections on a zero timer: the rows follow
+        // once the narrower column is known.
+        QRect shown, needed;
+        QTest::qWaitFor([&] {
+            shown = table->visualRect(table->model()->index(2, 2));
+            needed = table->fontMetrics().boundingRect(
+                QRect(0, 0, shown.width() - 8, 10000), Qt::TextWordWrap, table->item(2, 2)->text());
+            return shown.height() >= needed.height();
+        }, 2000);
         EXPECT_GT(needed.height(), table->fontMetrics().height()); // it does need more than one line
         EXPECT_GE(shown.height(), needed.height());
         EXPECT_EQ(table->textElideMode(), Qt::ElideNone);
