@@ -9,7 +9,9 @@
 # the README shows at 1366x768, and the main window, the parameter editor and
 # the topic editor as they open on a 1024x600 screen
 # (desktop-{main,pargen,topics}-1024x600.png) and in Italian
-# (desktop-{main,pargen,topics}-it.png). Needs xvfb-run or Xvfb (package xvfb).
+# (desktop-{main,pargen,topics}-it.png). Needs xvfb-run or Xvfb (package xvfb),
+# and the mosquitto broker for verify-view.png (verify_screens starts one on
+# 127.0.0.1).
 set -eu
 
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,7 +19,7 @@ build=$(cd "${1:-$top/build-test}" && pwd)
 out=$(mkdir -p "${2:-$top/docs}" && cd "${2:-$top/docs}" && pwd)
 bin=$build/bin
 
-for program in options_screens pargen_screens commission_screens topic_screens topic_import_screens desktop_screens; do
+for program in options_screens pargen_screens commission_screens topic_screens topic_import_screens desktop_screens verify_screens; do
     if [ ! -x "$bin/$program" ]; then
         echo "$bin/$program is missing: build $build first (cmake --build $build)" >&2
         exit 1
@@ -55,7 +57,7 @@ on_screen() {
     return $status
 }
 
-for program in options_screens pargen_screens commission_screens topic_screens topic_import_screens; do
+for program in options_screens pargen_screens commission_screens topic_screens topic_import_screens verify_screens; do
     on_screen 1366x768 "$bin/$program" "$out"
 done
 on_screen 1024x600 "$bin/desktop_screens" "$out" -1024x600 English

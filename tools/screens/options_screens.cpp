@@ -1,5 +1,6 @@
 // Saves pictures of the Software Options pages, About, the main window in
-// both languages, New, Open and the update dialog:
+// both languages, New, Open and the update dialog, empty and with the
+// changes since a kept update:
 //   options_screens OUTPUT_DIR     (QT_QPA_PLATFORM=offscreen works)
 
 #include "save_picture.h"
@@ -8,10 +9,14 @@
 #include "app/tfopenconf.h"
 #include "app/tfsoftoptions.h"
 #include "app/tfvelotafirmware.h"
+#include "image/bank_files.h"
+#include "image/compile_image.h"
+#include "project/update_history.h"
 #include "lang/message_table.h"
 #include "update/tfboot.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -37,6 +42,26 @@ void Write(const QString& path, const QByteArray& bytes)
     QFile f(path);
     if (f.open(QIODevice::WriteOnly))
         f.write(bytes);
+}
+
+// The parameters of the kept update and the ones edited since.
+const char* const Sent_ParGen = "<Par_Gen><MQTT_Server_URL>broker.plant.example</MQTT_Server_URL>"
+                                "<MQTT_Server_Port>1883</MQTT_Server_Port><MQTT_Client_ID>boiler</MQTT_Client_ID>"
+                                "<MQTT_Keep_Alive>60</MQTT_Keep_Alive></Par_Gen>";
+const char* const Edited_ParGen = "<Par_Gen><MQTT_Server_URL>broker2.plant.example</MQTT_Server_URL>"
+                                  "<MQTT_Server_Port>8883</MQTT_Server_Port><MQTT_Client_ID>boiler-room</MQTT_Client_ID>"
+                                  "<MQTT_Keep_Alive>30</MQTT_Keep_Alive></Par_Gen>";
+const char* const Boiler_Topics = R"(<MQTT_Set_Topic><MQTT_Publish>
+<row Topic="plant/boiler/temperature" Retained="N" QoS="0" IPAddress="192.168.2.20" InputTemplate="#0;$VALUE$" Template="{&quot;v&quot;: $VALUE$}" Mnemonic="Boiler"/>
+</MQTT_Publish><MQTT_Subscribe></MQTT_Subscribe></MQTT_Set_Topic>
+)";
+
+Compile_Result Compile(const char* pargen)
+{
+    Project_Sources sources;
+    sources.ParGen = QByteArray(pargen);
+    sources.Topics = QByteArray(Boiler_Topics);
+    return Compile_Image(std::move(sources));
 }
 
 } // namespace
@@ -109,6 +134,31 @@ int main(int argc, char** argv)
         }
         window.hide();
         Messages().Build_Message_Table();
+    }
+
+    // The update dialog on a project with a kept update to the address it
+    // opens with, and parameters edited since: its view lists the changes.
+    {
+        const QString path = workspace.filePath(QStringLiteral("PROJECTS/Boiler Room"));
+        Write(path + QLatin1Char('/') + ParGen_File_Name, Edited_ParGen);
+        Write(path + QLatin1Char('/') + Topic_File_Name, Boiler_Topics);
+        const Compile_Result sent = Compile(Sent_ParGen);
+        const Compile_Result edited = Compile(Edited_ParGen);
+        const Sent_Update update {QString(), QDateTime::fromString(QStringLiteral("2026-11-20T09:30:00Z"), Qt::ISODate),
+            Default_Device_IP, 0, true};
+        QString error;
+        if (!sent.Ok() || !edited.Ok() || !Keep_Sent_Update(path, sent.Images.Bank1, sent.Images.Bank2, update, &error)
+            || !Write_Bank_Files(path, edited.Images, &error)) {
+            std::fprintf(stderr, "changes view: %s%s%s\n", qPrintable(sent.Error), qPrintable(edited.Error), qPrintable(error));
+            return 1;
+        }
+        Run_State state;
+        Set_Workspace(state, exe.path());
+        state.Project_Name = QStringLiteral("Boiler Room");
+        state.Project_Path = path;
+        Set_Files(state);
+        TFBoot boot(state);
+        ok = Save(boot, out, "changes-view.png") && ok;
     }
     return ok ? 0 : 1;
 }
