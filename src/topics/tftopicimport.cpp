@@ -43,6 +43,9 @@ TFTopicImport::TFTopicImport(QWidget* parent)
     ASG_Import->setWordWrap(true);
     ASG_Import->setTextElideMode(Qt::ElideNone);
     ASG_Import->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // A scroll bar that came and went with the rows' height would narrow the
+    // column after the rows were measured for it.
+    ASG_Import->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // The rows follow the columns: a narrower column wraps into more lines.
     // The header settles its last section on a zero timer, so the rows are
     // measured again once that has run too.
