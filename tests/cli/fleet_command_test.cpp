@@ -48,17 +48,7 @@ struct Fleet_Fixture {
     {
         QDir().mkpath(tpl);
         QDir().mkpath(projects);
-        Write_File(tpl + "/ParGen.xml",
-            "<Par_Gen><MQTT_Server_URL>127.0.0.1</MQTT_Server_URL><MQTT_Server_Port>" + QByteArray::number(port)
-                + "</MQTT_Server_Port><MQTT_Client_ID>gw-${DEVICE}</MQTT_Client_ID>" + auth
-                + "<NTP_Poll_Time>0</NTP_Poll_Time><WiFi_Max_Client>9</WiFi_Max_Client></Par_Gen>");
-        Write_File(tpl + "/MQTT_Set_Topic.xml",
-            "<MQTT_Set_Topic><MQTT_Publish>"
-            "<row Topic=\"plant/${DEVICE}/temp\" Retained=\"N\" QoS=\"0\" Mnemonic=\"t\" IPAddress=\"192.168.0.5\" "
-            "Template=\"{&quot;t&quot;: $VALUE$}\"/>"
-            "<row Topic=\"plant/${DEVICE}/state\" Retained=\"N\" QoS=\"0\" Mnemonic=\"s\" IPAddress=\"192.168.0.5\" "
-            "Template=\"\"/>"
-            "</MQTT_Publish><MQTT_Subscribe/></MQTT_Set_Topic>");
+        Write_Fleet_Template(tpl, port, auth);
     }
 
     QString Csv(const QByteArray& bytes)
